@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "arv3/shell_scenario_fixture.h"
-#include "collection/codepage.h"
 #include "platform/table/table.h"
+#include "platform/text/codepage.h"
 
 namespace arv3::testing {
 
@@ -51,7 +51,7 @@ class ChooserScenario : public Arv3Scenario {
     // A collection's name as the chooser lists it: padded to the field's 100
     // characters (UTF-8 here).
     static std::string listed(const std::string& name) {
-        return name + std::string(100 - collection::utf8ToCp1251(name).size(), ' ');
+        return name + std::string(100 - text::utf8ToCp1251(name).size(), ' ');
     }
 
     std::string storedKey() const {

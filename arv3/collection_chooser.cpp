@@ -5,9 +5,9 @@
 
 #include "arv3/actions.h"
 #include "arv3/collection_list.h"
+#include "arv3/core/search.h"
 #include "arv3/main_window.h"
 #include "arv3/open_base.h"
-#include "arv3/search.h"
 #include "arv3/state.h"
 #include "collection/files.h"
 #include "platform/kit/kit.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "arv3/shell_fixture.h"
-#include "collection/codepage.h"
 #include "platform/table/table.h"
+#include "platform/text/codepage.h"
 
 namespace arv3::testing {
 namespace {
@@ -34,7 +34,7 @@ class CollectionList : public ::testing::Test {
         return listCollections(root.string() + "/", 1.56, readOnly);
     }
     static std::string stored(const std::string& name) {
-        std::string s = collection::utf8ToCp1251(name);
+        std::string s = text::utf8ToCp1251(name);
         return s + std::string(100 - s.size(), ' ');
     }
     fs::path root;

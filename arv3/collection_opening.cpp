@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "arv3/document_rows.h"
-#include "arv3/search.h"
-#include "arv3/trim.h"
-#include "collection/codepage.h"
+#include "arv3/core/document_rows.h"
+#include "arv3/core/search.h"
+#include "arv3/core/trim.h"
 #include "collection/files.h"
 #include "platform/os/files.h"
 #include "platform/table/work_areas.h"
+#include "platform/text/codepage.h"
 
 namespace arv3 {
 namespace {
@@ -85,23 +85,23 @@ Status takeRunValues(ProgramState& s, const table::Table& settings) {
 }  // namespace
 
 std::string openErrorTitle() {
-    return collection::utf8ToCp1251("Ошибка");
+    return text::utf8ToCp1251("Ошибка");
 }
 
 std::string viewerLeftOpenText() {
-    return collection::utf8ToCp1251(
+    return text::utf8ToCp1251(
         "Не удается запустить программу. Возможно у вас остались не закрыты документы после "
         "предыдущего сеанса работы.");
 }
 
 std::string settingsVersionText() {
-    return collection::utf8ToCp1251(
+    return text::utf8ToCp1251(
         "Версия баз данных не соответствует версии программы. Программа не может быть запущена. "
         "Обратитесь к разработчику.");
 }
 
 std::string collectionVersionText() {
-    return collection::utf8ToCp1251(
+    return text::utf8ToCp1251(
         "Версия баз данных не соответствует версии программы. Выберите другую базу или "
         "обратитесь к разработчику.");
 }

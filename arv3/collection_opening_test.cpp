@@ -7,16 +7,16 @@
 #include <filesystem>
 
 #include "arv3/shell_fixture.h"
-#include "collection/codepage.h"
 #include "platform/table/work_areas.h"
+#include "platform/text/codepage.h"
 
 namespace arv3 {
 namespace {
 
 namespace fs = std::filesystem;
-using collection::utf8ToCp1251;
 using testing::FixtureCollection;
 using testing::FixtureSettings;
+using text::utf8ToCp1251;
 
 class CollectionOpening : public ::testing::Test {
   protected:

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "arv3/actions.h"
-#include "arv3/card.h"
-#include "arv3/card_files.h"
 #include "arv3/collection_opening.h"
+#include "arv3/core/card.h"
+#include "arv3/core/card_files.h"
+#include "arv3/core/search.h"
+#include "arv3/core/trim.h"
 #include "arv3/main_window.h"
 #include "arv3/open_viewer_list.h"
-#include "arv3/search.h"
 #include "arv3/state.h"
-#include "arv3/trim.h"
 #include "arv3/viewer_title.h"
 #include "arv3/viewers.h"
 #include "platform/kit/kit.h"

@@ -1,11 +1,11 @@
 #include "arv3/field_controls.h"
 
+#include "arv3/core/search.h"
+#include "arv3/core/trim.h"
 #include "arv3/main_window.h"
-#include "arv3/search.h"
-#include "arv3/trim.h"
-#include "collection/codepage.h"
 #include "platform/kit/kit.h"
 #include "platform/table/work_areas.h"
+#include "platform/text/codepage.h"
 
 namespace arv3 {
 namespace {
@@ -115,7 +115,7 @@ table::Table* settingsTable() {
 // The search string follows the displayed text when the field loses the focus.
 void copyField(const FieldDef& f) {
     std::string text = trimBoth(kit::getValue(W, f.combo));
-    if (f.upperCopy) text = collection::upper1251(text);
+    if (f.upperCopy) text = text::upper1251(text);
     state().criteria.*f.text = std::move(text);
 }
 

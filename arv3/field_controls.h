@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "arv3/search_criteria.h"
+#include "arv3/core/search_criteria.h"
 #include "arv3/state.h"
 
 namespace arv3 {

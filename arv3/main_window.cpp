@@ -5,14 +5,14 @@
 
 #include "arv3/actions.h"
 #include "arv3/collection_opening.h"
-#include "arv3/document_rows.h"
+#include "arv3/core/document_rows.h"
+#include "arv3/core/search.h"
+#include "arv3/core/trim.h"
 #include "arv3/field_controls.h"
-#include "arv3/search.h"
 #include "arv3/state.h"
-#include "arv3/trim.h"
-#include "collection/codepage.h"
 #include "platform/kit/kit.h"
 #include "platform/table/work_areas.h"
+#include "platform/text/codepage.h"
 
 namespace arv3 {
 namespace {
@@ -171,13 +171,13 @@ std::string DOCPROP(long count) {
     const std::string digits = std::to_string(count);
     switch (digits.back()) {
         case '1':
-            return collection::utf8ToCp1251("документ");
+            return text::utf8ToCp1251("документ");
         case '2':
         case '3':
         case '4':
-            return collection::utf8ToCp1251("документа");
+            return text::utf8ToCp1251("документа");
         default:
-            return collection::utf8ToCp1251("документов");
+            return text::utf8ToCp1251("документов");
     }
 }
 

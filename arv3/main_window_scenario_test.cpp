@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "arv3/shell_scenario_fixture.h"
-#include "collection/codepage.h"
 #include "platform/table/table.h"
+#include "platform/text/codepage.h"
 
 namespace arv3::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include "arv3/open_viewer_list.h"
 
-#include "arv3/trim.h"
+#include "arv3/core/trim.h"
 #include "arv3/viewer_title.h"
 
 namespace arv3 {

@@ -4,8 +4,8 @@
 
 #include "arv3/actions.h"
 #include "arv3/collection_opening.h"
+#include "arv3/core/search.h"
 #include "arv3/dialogs.h"
-#include "arv3/search.h"
 #include "arv3/state.h"
 #include "platform/kit/bindings/table_field.h"
 #include "platform/kit/kit.h"

@@ -1,28 +1,27 @@
 #include "arv3/shell_fixture.h"
 
-#include "arv3/index_fixture.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string_view>
 
-#include "collection/codepage.h"
+#include "arv3/core/index_fixture.h"
 #include "collection/collection_tables.h"
 #include "collection/files.h"
 #include "collection/settings_tables.h"
 #include "collection/structures.h"
 #include "collection/table_creation.h"
 #include "platform/table/work_areas.h"
+#include "platform/text/codepage.h"
 
 namespace arv3::testing {
 namespace {
 
 namespace fs = std::filesystem;
 namespace files = collection::files;
-using collection::cp1251ToUtf8;
-using collection::upper1251;
-using collection::utf8ToCp1251;
+using text::cp1251ToUtf8;
+using text::upper1251;
+using text::utf8ToCp1251;
 
 // Runs `body` with `folder` as the current folder.
 template <class F>

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "arv3/actions.h"
-#include "arv3/card.h"
 #include "arv3/collection_opening.h"
+#include "arv3/core/card.h"
+#include "arv3/core/search.h"
 #include "arv3/main_window.h"
 #include "arv3/open_viewer_list.h"
-#include "arv3/search.h"
 #include "arv3/state.h"
 #include "arv3/temporary_files.h"
 #include "arv3/viewers.h"

@@ -2,24 +2,24 @@
 
 #include <cstdio>
 
-#include "collection/codepage.h"
 #include "platform/os/files.h"
 #include "platform/os/folder_values.h"
+#include "platform/text/codepage.h"
 
 namespace arv3 {
 
 std::string programTitle(double version) {
     char number[32];
     std::snprintf(number, sizeof number, "%g", version);
-    return "  " + collection::utf8ToCp1251("АРВ-3") + std::string(30, ' ') +
-           collection::utf8ToCp1251(kMakerName) + std::string(10, ' ') +
-           collection::utf8ToCp1251("Версия ") + number;
+    return "  " + text::utf8ToCp1251("АРВ-3") + std::string(30, ' ') +
+           text::utf8ToCp1251(kMakerName) + std::string(10, ' ') + text::utf8ToCp1251("Версия ") +
+           number;
 }
 
 RunMode commandLineMode(const std::vector<std::string>& arguments) {
     RunMode mode;
     if (arguments.size() != 1) return mode;
-    const std::string word = collection::upper1251(arguments.front());
+    const std::string word = text::upper1251(arguments.front());
     mode.LEDITOR = word == "EDIT";
     mode.LDELETER = word == "DELETE";
     return mode;

@@ -8,15 +8,15 @@
 
 #include "arv3/field_controls.h"
 #include "arv3/main_window.h"
-#include "collection/codepage.h"
+#include "platform/text/codepage.h"
 
 namespace arv3 {
 namespace {
 
-using collection::utf8ToCp1251;
+using text::utf8ToCp1251;
 
 TEST(StartupValues, Title) {
-    const std::string title = collection::cp1251ToUtf8(programTitle(1.56));
+    const std::string title = text::cp1251ToUtf8(programTitle(1.56));
     EXPECT_EQ(title,
               "  АРВ-3" + std::string(30, ' ') + kMakerName + std::string(10, ' ') + "Версия 1.56");
 }

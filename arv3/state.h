@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "arv3/search_criteria.h"
+#include "arv3/core/search_criteria.h"
 #include "collection/version.h"
 
 namespace arv3 {

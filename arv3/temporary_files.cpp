@@ -1,6 +1,6 @@
 #include "arv3/temporary_files.h"
 
-#include "arv3/card.h"
+#include "arv3/core/card.h"
 #include "platform/os/file_names.h"
 #include "platform/os/files.h"
 #include "platform/os/folder_listing.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "arv3/trim.h"
+#include "arv3/core/trim.h"
 
 namespace arv3 {
 

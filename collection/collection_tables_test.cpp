@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "collection/codepage.h"
 #include "collection/picture_memo.h"
 #include "collection/structures.h"
 #include "collection/table_test_support.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
+#include "platform/text/codepage.h"
 
 namespace collection {
 namespace {
@@ -177,16 +177,16 @@ TEST_F(CollectionTables, CyrillicTitleFitsItsFields) {
     ASSERT_TRUE(CRBASE1(kCollectionKind));
     ASSERT_TRUE(CRBASE2(kCollectionKind));
     const std::string title(1100, '\xE0');  // 1251 "а"
-    const std::string utf8 = cp1251ToUtf8(title);
+    const std::string utf8 = text::cp1251ToUtf8(title);
     ASSERT_EQ(utf8.size(), 2200u);
     {
         auto t = openTable("base.db1");
         auto u = openTable("base.db2");
         ASSERT_TRUE(t && u);
         ASSERT_TRUE(t->append());
-        ASSERT_TRUE(t->setString("F54", cutUtf8(utf8, 2100)));
+        ASSERT_TRUE(t->setString("F54", text::cutUtf8(utf8, 2100)));
         ASSERT_TRUE(u->append());
-        ASSERT_TRUE(u->setString("F54R", upper1251(title)));
+        ASSERT_TRUE(u->setString("F54R", text::upper1251(title)));
     }
     auto t = openTable("base.db1");
     auto u = openTable("base.db2");

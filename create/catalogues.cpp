@@ -7,9 +7,9 @@
 #include "collection/structures.h"
 #include "collection/table_creation.h"
 #include "create/button_handlers.h"
+#include "create/core/scan_support.h"
 #include "create/operation_window.h"
 #include "create/progress.h"
-#include "create/scan_support.h"
 #include "platform/kit/kit.h"
 #include "platform/table/work_areas.h"
 

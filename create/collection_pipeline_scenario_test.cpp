@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "collection/codepage.h"
 #include "create/collection_fixture.h"
 #include "create/scenario_fixture.h"
 #include "platform/table/table.h"
+#include "platform/text/codepage.h"
 
 namespace {
 
@@ -28,11 +28,11 @@ void appendDocument(const fs::path& folder, const std::string& country,
     ASSERT_TRUE((*db1)->append());
     ASSERT_TRUE((*db1)->setString("F19", country));
     ASSERT_TRUE((*db1)->setString("F11", number));
-    ASSERT_TRUE((*db1)->setString("F54", collection::cp1251ToUtf8(title)));
+    ASSERT_TRUE((*db1)->setString("F54", text::cp1251ToUtf8(title)));
     auto db2 = table::Table::open((folder / "base.db2").string());
     ASSERT_TRUE(db2) << db2.status().message();
     ASSERT_TRUE((*db2)->append());
-    ASSERT_TRUE((*db2)->setString("F54R", collection::upper1251(title)));
+    ASSERT_TRUE((*db2)->setString("F54R", text::upper1251(title)));
 }
 
 TEST_F(CreateScenario, EmptyFolderToStampedCollection) {

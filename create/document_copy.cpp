@@ -4,10 +4,10 @@
 
 #include "collection/files.h"
 #include "create/button_handlers.h"
+#include "create/core/utf8_copy.h"
 #include "create/operation_window.h"
 #include "create/progress.h"
 #include "create/state.h"
-#include "create/utf8_copy.h"
 #include "platform/kit/kit.h"
 #include "platform/table/work_areas.h"
 

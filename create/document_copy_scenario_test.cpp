@@ -3,17 +3,17 @@
 
 #include <filesystem>
 
-#include "collection/codepage.h"
 #include "collection/collection_tables.h"
 #include "create/scenario_fixture.h"
 #include "platform/table/table.h"
+#include "platform/text/codepage.h"
 
 namespace {
 
-using collection::cp1251ToUtf8;
-using collection::utf8ToCp1251;
 using create::testing::CreateScenario;
 using kit::testing::ScenarioResult;
+using text::cp1251ToUtf8;
+using text::utf8ToCp1251;
 
 class CopyScenario : public CreateScenario {
   protected:

@@ -7,12 +7,12 @@
 
 #include <filesystem>
 
-#include "collection/codepage.h"
 #include "collection/collection_tables.h"
 #include "create/progress.h"
 #include "create/state.h"
 #include "platform/kit/text.h"
 #include "platform/table/work_areas.h"
+#include "platform/text/codepage.h"
 
 namespace create {
 namespace {
@@ -118,7 +118,7 @@ TEST_F(DocumentCopyWorker, RunningTwiceAppendsEveryDocumentAgainKeepingThePairs)
     for (std::uint32_t n = 1; n <= 4; ++n) {
         (*db1)->goTo(n);
         (*db2)->goTo(n);
-        EXPECT_EQ(collection::upper1251(collection::utf8ToCp1251(*(*db1)->getTrimmed("F71"))),
+        EXPECT_EQ(text::upper1251(text::utf8ToCp1251(*(*db1)->getTrimmed("F71"))),
                   *(*db2)->getTrimmed("F71R"))
             << n;
     }

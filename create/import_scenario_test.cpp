@@ -7,11 +7,11 @@
 #include <map>
 #include <set>
 
-#include "collection/codepage.h"
 #include "collection/collection_tables.h"
 #include "create/scenario_fixture.h"
 #include "platform/sql/sqlite_source.h"
 #include "platform/table/table.h"
+#include "platform/text/codepage.h"
 
 namespace {
 
@@ -135,8 +135,7 @@ class ImportScenario : public CreateScenario {
         if (!t) return out;
         for ((*t)->goTop(); !(*t)->eof(); (*t)->skip(1)) {
             std::map<std::string, std::string> rec;
-            for (const auto& [c, f] : kFieldOf)
-                rec[f] = collection::cp1251ToUtf8(*(*t)->getTrimmed(f));
+            for (const auto& [c, f] : kFieldOf) rec[f] = text::cp1251ToUtf8(*(*t)->getTrimmed(f));
             out.push_back(rec);
         }
         return out;

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "collection/codepage.h"
 #include "platform/kit/text.h"
+#include "platform/text/codepage.h"
 
 namespace create {
 namespace {
@@ -49,9 +49,9 @@ ImportSettingsResult parseImportSettings(std::string_view text) {
         const std::string_view key = trimmed(line.substr(0, eq));
         const std::string_view value = trimmed(line.substr(eq + 1));
         if (key == "sqlserver") {
-            out.ASQLSERVERS.push_back(collection::utf8ToCp1251(value));
+            out.ASQLSERVERS.push_back(text::utf8ToCp1251(value));
         } else if (key == "slowserver") {
-            out.CSLOWSERVER = collection::utf8ToCp1251(value);
+            out.CSLOWSERVER = text::utf8ToCp1251(value);
             slowGiven = true;
         } else if (key == "sqlpassword") {
             if (value.substr(0, kPasswordPrefix.size()) != kPasswordPrefix)
@@ -64,7 +64,7 @@ ImportSettingsResult parseImportSettings(std::string_view text) {
             const std::string utf8Password(decoded.decoded.constData(),
                                            static_cast<std::size_t>(decoded.decoded.size()));
             if (!validUtf8(utf8Password)) return failure(number, "пароль не в кодировке UTF-8");
-            out.ASQLPASSWORDS.push_back(collection::utf8ToCp1251(utf8Password));
+            out.ASQLPASSWORDS.push_back(text::utf8ToCp1251(utf8Password));
         } else {
             return failure(number, "неизвестный параметр");
         }
@@ -86,7 +86,7 @@ ImportSettingsResult loadImportSettings() {
 }
 
 std::string encodeImportPassword(std::string_view cp1251Password) {
-    const std::string utf8 = collection::cp1251ToUtf8(cp1251Password);
+    const std::string utf8 = text::cp1251ToUtf8(cp1251Password);
     return std::string(kPasswordPrefix) +
            QByteArray(utf8.data(), static_cast<qsizetype>(utf8.size())).toBase64().toStdString();
 }

@@ -6,7 +6,7 @@
 
 #include "collection/files.h"
 #include "create/button_handlers.h"
-#include "create/import_profiles.h"
+#include "create/core/import_profiles.h"
 #include "create/import_settings.h"
 #include "create/import_sql.h"
 #include "create/progress.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "create/import_profiles.h"
+#include "create/core/import_profiles.h"
 
 namespace create {
 

@@ -7,41 +7,17 @@
 
 #include "collection/files.h"
 #include "create/button_handlers.h"
+#include "create/core/index_build.h"
 #include "create/operation_window.h"
 #include "create/progress.h"
-#include "create/scan_support.h"
-#include "hsx/hsx.h"
 #include "platform/kit/kit.h"
-#include "platform/table/hiding.h"
 #include "platform/table/work_areas.h"
 
 namespace create {
 
 namespace files = collection::files;
 
-const std::array<IndexDef, 11> kIndexDefs = {{
-    {files::kIndexF11, 1, "F11", 1, "F11"},
-    {files::kIndexF13, 1, "F13", 1, "F13"},
-    {files::kIndexF19, 1, "F19", 1, "F19"},
-    {files::kIndexF51, 1, "F51", 1, "F51"},
-    {files::kIndexF511, 1, "F51_1", 1, "F511"},
-    {files::kIndexEN54, 1, "EN54", 3, "F54en"},
-    {files::kIndexEN57, 1, "EN57", 3, "F57en"},
-    {files::kIndexF71, 2, "F71R", 3, "F71"},
-    {files::kIndexF72, 2, "F72R", 3, "F72"},
-    {files::kIndexF54, 2, "F54R", 3, "F54"},
-    {files::kIndexF57, 2, "F57R", 3, "F57"},
-}};
-
 namespace {
-
-constexpr int kBufferKb = 10;
-constexpr bool kCaseFolding = true;
-constexpr int kFilter = 2;
-constexpr int kExclusiveReadWrite = 1;
-
-// The index engine's candidate walk honours the table engine's hiding switch.
-[[maybe_unused]] const bool hidingWired = (hsx::setDeletedHiding(&table::deletedHidden), true);
 
 std::chrono::milliseconds indexWait() {
     // Test seam: the product never sets it.
@@ -51,33 +27,6 @@ std::chrono::milliseconds indexWait() {
 }
 
 }  // namespace
-
-std::uint32_t buildIndex(const IndexDef& def, table::Table& t, const IndexHooks& hooks) {
-    const std::string file(def.file);
-    t.goTo(1);
-    hsx::HS_CLOSE(hsx::HS_CREATE(file, kBufferKb, def.keySize, kCaseFolding, kFilter));
-    const int h = hsx::HS_OPEN(file, kBufferKb, kExclusiveReadWrite);
-    const int field = t.fieldIndex(def.field);
-    MessageCadence cadence;
-    std::string value;
-    std::uint32_t added = 0;
-    while (!t.eof()) {
-        // The text comes from the record the table stands on when adding.
-        if (field < 0 || !t.readRaw(field, value))
-            kit::runtimeError(t.path() + ": cannot read " + std::string(def.field));
-        const int nrec = hsx::HS_ADD(h, trimBlanks(value));
-        if (nrec < 1 || std::uint32_t(nrec) != t.recNo()) {
-            if (hooks.addFailed) hooks.addFailed(t.recNo());
-            break;
-        }
-        ++added;
-        if (!t.skip(1)) kit::runtimeError(t.path() + ": the table cannot be read");
-        if (cadence.afterRecord() && hooks.pump) hooks.pump();
-    }
-    if (hooks.beforeClose) hooks.beforeClose();
-    hsx::HS_CLOSE(h);
-    return added;
-}
 
 void PR_INDEX2() {
     kit::Routine r("PR_INDEX2");
@@ -103,7 +52,8 @@ void PR_INDEX2() {
                                     std::to_string(recNo) + "!",
                                 " ");
         };
-        buildIndex(def, *t, withMessage);
+        if (const auto added = buildIndex(def, *t, withMessage); !added)
+            kit::runtimeError(added.status().message());
     }
     progressText(kit::cp("Индексация завершена."));
 }

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "collection/codepage.h"
 #include "create/collection_fixture.h"
 #include "create/scenario_fixture.h"
+#include "platform/text/codepage.h"
 
 namespace {
 
@@ -15,14 +15,14 @@ using create::testing::setField;
 using create::testing::storedField;
 
 std::string padded(const std::string& utf8Text) {
-    std::string cp = collection::utf8ToCp1251(utf8Text);
+    std::string cp = text::utf8ToCp1251(utf8Text);
     cp.resize(100, ' ');
     return cp;
 }
 
 TEST_F(CreateScenario, NamingShowsTheStoredNamesTrimmed) {
-    makeCollection(work(), collection::utf8ToCp1251("Патенты"));
-    setField(work() / "base.set", "NAME2", collection::utf8ToCp1251("ООО Ромашка"));
+    makeCollection(work(), text::utf8ToCp1251("Патенты"));
+    setField(work() / "base.set", "NAME2", text::utf8ToCp1251("ООО Ромашка"));
     const auto res =
         runScenario(run("press Win_A Button_a10\n"
                         "windows\n"

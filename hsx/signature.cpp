@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "collection/codepage.h"
 #include "hsx/format.h"
+#include "platform/text/codepage.h"
 
 namespace hsx {
 namespace {
@@ -24,7 +24,7 @@ constexpr auto kLetterPairs = makeLetterPairs();
 unsigned char prepare(const PairRule& rule, unsigned char c) {
     if (rule.folding) {
         if (rule.filter == 3)
-            c = collection::upper1251(c);
+            c = text::upper1251(c);
         else if (c >= 0x61 && c <= 0x7A)
             c = static_cast<unsigned char>(c - 0x20);
     }

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <random>
 
-#include "arv3/search.h"
-#include "collection/codepage.h"
+#include "arv3/core/search.h"
 #include "collection/files.h"
 #include "collection/structures.h"
 #include "collection/table_creation.h"
-#include "create/indexing.h"
+#include "create/core/index_build.h"
 #include "platform/table/work_areas.h"
+#include "platform/text/codepage.h"
 
 namespace bench {
 
@@ -76,11 +76,10 @@ bool check(const table::Status& s, const char* what) {
 
 DocumentText documentText(std::uint32_t n) {
     Words words(0x9E3779B97F4A7C15ull * n + 1251);
-    static const std::string title = collection::utf8ToCp1251(kTitleWord);
-    static const std::string applicant = collection::utf8ToCp1251(kApplicant);
-    static const std::string forms[] = {collection::utf8ToCp1251("ООО"),
-                                        collection::utf8ToCp1251("ОАО"),
-                                        collection::utf8ToCp1251("ЗАО")};
+    static const std::string title = text::utf8ToCp1251(kTitleWord);
+    static const std::string applicant = text::utf8ToCp1251(kApplicant);
+    static const std::string forms[] = {text::utf8ToCp1251("ООО"), text::utf8ToCp1251("ОАО"),
+                                        text::utf8ToCp1251("ЗАО")};
     DocumentText d;
     d.number = std::to_string(2100000 + n);
     d.country = n % 3 == 0 ? "SU" : "RU";
@@ -125,8 +124,8 @@ bool buildCollection(std::uint32_t documents, BuildTimes& times) {
         if (s) s = main.setString(arv3::field::F19, d.country);
         if (s) s = main.setString(arv3::field::F13, d.kind);
         if (s) s = main.setString(arv3::field::F51_1, d.ipc);
-        if (s) s = main.setString(arv3::field::F54, collection::cp1251ToUtf8(d.title));
-        if (s) s = main.setString(arv3::field::F71, collection::cp1251ToUtf8(d.applicant));
+        if (s) s = main.setString(arv3::field::F54, text::cp1251ToUtf8(d.title));
+        if (s) s = main.setString(arv3::field::F71, text::cp1251ToUtf8(d.applicant));
         if (s) s = upper.setString(arv3::field::F54R, d.title);
         if (s) s = upper.setString(arv3::field::F71R, d.applicant);
         if (!check(s, "writing a document")) return false;
@@ -143,7 +142,7 @@ bool buildCollection(std::uint32_t documents, BuildTimes& times) {
         const auto added = create::buildIndex(
             def, t,
             {.pump = {}, .addFailed = [&](std::uint32_t) { failed = true; }, .beforeClose = {}});
-        if (failed || added != documents) {
+        if (failed || !added || *added != documents) {
             std::fprintf(stderr, "search_bench: %s: the build stopped\n",
                          std::string(def.file).c_str());
             return false;

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "bench/arv3/bench_collection.h"
-#include "collection/codepage.h"
+#include "platform/text/codepage.h"
 
 namespace bench {
 
@@ -61,8 +61,8 @@ bool TrigramIndex::build(const std::string& path, std::uint32_t documents) {
     for (std::uint32_t n = 1; n <= documents && ok; ++n) {
         const DocumentText d = documentText(n);
         sqlite3_bind_int64(st, 1, n);
-        bindText(st, 2, collection::cp1251ToUtf8(d.title));
-        bindText(st, 3, collection::cp1251ToUtf8(d.applicant));
+        bindText(st, 2, text::cp1251ToUtf8(d.title));
+        bindText(st, 3, text::cp1251ToUtf8(d.applicant));
         bindText(st, 4, d.number);
         bindText(st, 5, d.country);
         ok = sqlite3_step(st) == SQLITE_DONE;

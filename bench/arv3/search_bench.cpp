@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "arv3/search.h"
+#include "arv3/core/search.h"
 #include "bench/arv3/bench_collection.h"
 #include "bench/arv3/fts_trigram.h"
-#include "collection/codepage.h"
 #include "collection/structures.h"
 #include "platform/table/work_areas.h"
+#include "platform/text/codepage.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
                 times.indexes,
                 times.indexes > 0 ? documents * times.indexCount / times.indexes : 0);
 
-    const auto cp = [](const char* utf8) { return collection::utf8ToCp1251(utf8); };
+    const auto cp = [](const char* utf8) { return text::utf8ToCp1251(utf8); };
     const std::string number = std::to_string(2100000 + documents * 3 / 4);
     std::vector<Case> cases(5);
     cases[0] = {"strict title", {}, "title", bench::kTitleWord, {}};

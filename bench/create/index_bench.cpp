@@ -21,7 +21,7 @@
 #include "collection/files.h"
 #include "collection/structures.h"
 #include "collection/table_structure.h"
-#include "create/indexing.h"
+#include "create/core/index_build.h"
 #include "platform/table/create.h"
 #include "platform/table/table.h"
 
@@ -162,7 +162,8 @@ int main(int argc, char** argv) {
         const auto added = create::buildIndex(
             def, *tables[def.area - 1],
             {.pump = {}, .addFailed = [&](std::uint32_t) { failed = true; }, .beforeClose = {}});
-        if (failed || added != documents) fail(std::string(def.file) + ": the build stopped");
+        if (failed || !added || *added != documents)
+            fail(std::string(def.file) + ": the build stopped");
     }
     const double index = seconds(start);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "collection/codepage.h"
+#include "platform/text/codepage.h"
 
 namespace gen {
 namespace {
@@ -163,7 +163,7 @@ const CountryRule kCountries[] = {{"RU", 60}, {"US", 8}, {"EP", 8}, {"WO", 6}, {
 }  // namespace
 
 std::string garble(const std::string& utf8) {
-    return collection::cp1251ToUtf8(utf8);
+    return text::cp1251ToUtf8(utf8);
 }
 
 int SourceText::between(int lo, int hi) {

@@ -10,12 +10,10 @@
 #include <exception>
 
 #include "platform/kit/error_handler.h"
+#include "platform/kit/instance/startup_mutex.h"
 #include "platform/kit/scenario_runner.h"
 #include "platform/kit/text.h"
 #include "platform/kit/window_registry.h"
-#ifdef KIT_HAVE_INSTANCE
-#include "platform/kit/instance/startup_mutex.h"
-#endif
 
 namespace kit {
 namespace {
@@ -66,9 +64,7 @@ KitTexts& kitTexts() {
 
 struct Application::Impl {
     std::unique_ptr<KitQApplication> app;
-#ifdef KIT_HAVE_INSTANCE
     std::unique_ptr<StartupMutex> mutex;
-#endif
     bool acquired = true;
 };
 
@@ -85,14 +81,10 @@ Application::Application(int& argc, char** argv, bool takeMutex) : impl_(std::ma
         QCoreApplication::installTranslator(translator);
     }
     kitTexts();
-#ifdef KIT_HAVE_INSTANCE
     if (takeMutex) {
         impl_->mutex = std::make_unique<StartupMutex>(programPath());
         impl_->acquired = impl_->mutex->acquired();
     }
-#else
-    (void)takeMutex;
-#endif
     const QString scenario = qEnvironmentVariable("KIT_SCENARIO");
     if (!scenario.isEmpty()) {
         detail::startScenario(scenario.toStdString(),

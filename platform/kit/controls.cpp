@@ -12,12 +12,12 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
-#include "collection/codepage.h"
 #include "platform/kit/grid_widget.h"
 #include "platform/kit/resources.h"
 #include "platform/kit/text.h"
 #include "platform/kit/user_input.h"
 #include "platform/kit/window_registry.h"
+#include "platform/text/codepage.h"
 
 namespace kit {
 namespace {
@@ -42,7 +42,7 @@ void applyColors(QWidget* w, QPalette::ColorRole fg, const std::optional<Color>&
 // Upper-cases the typed text in place, keeping the cursor where it was.
 void upperInPlace(QLineEdit* edit) {
     const QString text = edit->text();
-    const QString upper = toQt(collection::upper1251(fromQt(text)));
+    const QString upper = toQt(text::upper1251(fromQt(text)));
     if (upper == text) return;
     const int pos = edit->cursorPosition();
     edit->setText(upper);

@@ -12,9 +12,9 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
-#include "collection/codepage.h"
 #include "platform/kit/grid_widget.h"
 #include "platform/kit/text.h"
+#include "platform/text/codepage.h"
 
 namespace kit::detail {
 namespace {
@@ -189,7 +189,7 @@ bool userType(Control& c, const std::string& text) {
     WindowRec* w = findWindow(c.window);
     if (!w || !c.widget) return false;
     if (!c.widget->isEnabled()) return true;  // a person cannot type there
-    const std::string typed = c.upperCase ? collection::upper1251(text) : text;
+    const std::string typed = c.upperCase ? text::upper1251(text) : text;
     switch (c.kind) {
         case Kind::TextBox: {
             moveFocus(*w, &c);

@@ -5,10 +5,8 @@
 #include <QVariant>
 
 #include "platform/kit/error_handler.h"
-#include "platform/kit/text.h"
-#ifdef KIT_HAVE_INSTANCE
 #include "platform/kit/instance/title_registry.h"
-#endif
+#include "platform/kit/text.h"
 
 namespace kit::detail {
 namespace {

@@ -11,13 +11,11 @@
 #include "platform/kit/application.h"
 #include "platform/kit/boxes.h"
 #include "platform/kit/error_handler.h"
+#include "platform/kit/instance/title_registry.h"
 #include "platform/kit/resources.h"
 #include "platform/kit/scenario_runner.h"
 #include "platform/kit/text.h"
 #include "platform/kit/window_registry.h"
-#ifdef KIT_HAVE_INSTANCE
-#include "platform/kit/instance/title_registry.h"
-#endif
 
 namespace kit {
 namespace {
@@ -41,7 +39,6 @@ WindowState& state() {
 }
 
 void registerTitle(WindowRec& w) {
-#ifdef KIT_HAVE_INSTANCE
     w.registration.reset();
     if (w.spec.title.empty()) return;
     const std::string name = w.name;
@@ -60,9 +57,6 @@ void registerTitle(WindowRec& w) {
         if (detail::findWindow(name)) requestClose(name);
     };
     w.registration = std::make_unique<TitleRegistration>(utf8(w.spec.title), std::move(h));
-#else
-    (void)w;
-#endif
 }
 
 void releaseOne(WindowRec& w) {
@@ -242,16 +236,11 @@ void requestClose(const std::string& name) {
 }
 
 bool activateWindowTitled(const Text& title) {
-#ifdef KIT_HAVE_INSTANCE
     const std::string key = utf8(title);
     if (!titleExists(key)) return false;
     // A busy owner may confirm late; the window is there all the same.
     sendTitleRequest(key, TitleRequest::Activate);
     return true;
-#else
-    (void)title;
-    return false;
-#endif
 }
 
 void bringToFront(const std::string& name) {
@@ -276,13 +265,11 @@ void setWindowTitle(const std::string& name, const Text& title) {
     WindowRec& w = detail::window(name);
     w.spec.title = title;
     w.widget->setWindowTitle(toQt(title));
-#ifdef KIT_HAVE_INSTANCE
     if (w.registration && !title.empty()) {
         w.registration->setTitle(utf8(title));
     } else {
         registerTitle(w);
     }
-#endif
 }
 
 Rect windowRect(const std::string& name) {

@@ -3,9 +3,9 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
-#include "collection/codepage.h"
 #include "platform/sql/connection_string.h"
 #include "platform/sql/wide_text.h"
+#include "platform/text/codepage.h"
 
 namespace sql {
 
@@ -51,13 +51,13 @@ std::vector<std::string> secretsOf(std::string_view connectionString) {
     std::vector<std::string> secrets{std::string(connectionString)};
     if (const auto attributes = parseConnectionString(connectionString)) {
         for (const auto& [key, value] : *attributes) {
-            const std::string k = collection::upper1251(key);
+            const std::string k = text::upper1251(key);
             if (k == "PWD" || k == "PASSWORD") secrets.push_back(value);
         }
         return secrets;
     }
     // A string that does not parse: everything after a password keyword counts.
-    const std::string upper = collection::upper1251(connectionString);
+    const std::string upper = text::upper1251(connectionString);
     for (const char* key : {"PWD=", "PASSWORD="}) {
         const std::size_t at = upper.find(key);
         if (at != std::string::npos)

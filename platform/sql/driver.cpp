@@ -4,9 +4,9 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
-#include "collection/codepage.h"
 #include "platform/sql/diagnostics.h"
 #include "platform/sql/wide_text.h"
+#include "platform/text/codepage.h"
 
 namespace sql {
 namespace {
@@ -65,7 +65,7 @@ Status Driver::open(int handle, std::string_view query, int area, std::string_vi
     const auto connection = connections_.find(handle);
     if (connection == connections_.end()) return Status::failure("no such connection");
     if (area <= 0) return Status::failure("no such work area");
-    const std::string key = collection::upper1251(alias);
+    const std::string key = text::upper1251(alias);
     if (key.empty()) return Status::failure("an alias is needed");
     for (const auto& [number, other] : areas_)
         if (number != area && other.alias == key)
@@ -84,7 +84,7 @@ ResultSet* Driver::resultSet(int area) const {
 }
 
 ResultSet* Driver::resultSet(std::string_view alias) const {
-    const std::string key = collection::upper1251(alias);
+    const std::string key = text::upper1251(alias);
     for (const auto& [number, entry] : areas_)
         if (entry.alias == key) return entry.set.get();
     return nullptr;

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "collection/codepage.h"
 #include "platform/sql/connection_string.h"
 #include "platform/sql/identifier.h"
 #include "platform/sql/sqlite_source.h"
+#include "platform/text/codepage.h"
 
 namespace sql {
 namespace {
@@ -114,7 +114,7 @@ TEST_F(DriverTest, TextArrivesInCodePage1251) {
         const char* utf8;
         std::string cp1251;
     } cases[] = {
-        {"Способ получения ёлки. Ёж", collection::utf8ToCp1251("Способ получения ёлки. Ёж")},
+        {"Способ получения ёлки. Ёж", text::utf8ToCp1251("Способ получения ёлки. Ёж")},
         {"№ 5 — «тест»", "\xB9 5 \x97 \xAB\xF2\xE5\xF1\xF2\xBB"},
         {"Müller Ærø", "M?ller ?r?"},
         {"MГјller", "M\xC3\xBCller"},  // a garbled ü stays as its two letters
@@ -163,7 +163,7 @@ TEST_F(DriverTest, LongTextReadWhole) {
     const auto value = set->value("F57");
     ASSERT_TRUE(value);
     EXPECT_EQ(value->size(), 100000u);
-    EXPECT_EQ(*value, collection::utf8ToCp1251(utf8));
+    EXPECT_EQ(*value, text::utf8ToCp1251(utf8));
     EXPECT_EQ(set->value("tail"), "end");
 }
 

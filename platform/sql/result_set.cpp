@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "collection/codepage.h"
 #include "platform/sql/diagnostics.h"
 #include "platform/sql/wide_text.h"
+#include "platform/text/codepage.h"
 
 namespace sql {
 namespace {
@@ -74,7 +74,7 @@ Status ResultSet::describe() {
         name.resize(std::min<std::size_t>(static_cast<std::size_t>(nameLength), name.size()));
         Column& column = columns_[static_cast<std::size_t>(i - 1)];
         column.name = utf16ToCp1251(name);
-        column.key = collection::upper1251(column.name);
+        column.key = text::upper1251(column.name);
         column.sqlType = type;
         column.type = columnTypeOf(type, static_cast<unsigned long>(size));
     }
@@ -147,7 +147,7 @@ Status ResultSet::readCell(std::size_t index, Cell& cell) {
 }
 
 int ResultSet::find(std::string_view name) const {
-    const std::string key = collection::upper1251(name);
+    const std::string key = text::upper1251(name);
     for (std::size_t i = 0; i < columns_.size(); ++i)
         if (columns_[i].key == key) return static_cast<int>(i);
     return -1;

@@ -1,6 +1,6 @@
 #include "platform/sql/wide_text.h"
 
-#include "collection/codepage.h"
+#include "platform/text/codepage.h"
 
 namespace sql {
 
@@ -8,7 +8,7 @@ std::u16string cp1251ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
     // Every code page 1251 character lies in the basic plane.
-    for (unsigned char c : text) out += static_cast<char16_t>(collection::cp1251ToUnicode(c));
+    for (unsigned char c : text) out += static_cast<char16_t>(text::cp1251ToUnicode(c));
     return out;
 }
 
@@ -25,7 +25,7 @@ std::string utf16ToCp1251(std::u16string_view text) {
             out += '?';
             continue;
         }
-        const int b = collection::unicodeToCp1251(u);
+        const int b = text::unicodeToCp1251(u);
         out += b < 0 ? '?' : static_cast<char>(b);
     }
     return out;

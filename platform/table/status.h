@@ -53,7 +53,9 @@ class Result {
     T& value() { return std::get<T>(v_); }
     const T& value() const { return std::get<T>(v_); }
     T& operator*() { return value(); }
+    const T& operator*() const { return value(); }
     T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
     // Ok when there is a value.
     Status status() const { return isOk() ? Status::ok() : std::get<Status>(v_); }
 

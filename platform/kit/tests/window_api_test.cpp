@@ -11,10 +11,8 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "platform/kit/kit.h"
-#ifdef KIT_HAVE_INSTANCE
 #include "platform/kit/instance/title_registry.h"
-#endif
+#include "platform/kit/kit.h"
 
 namespace {
 
@@ -262,7 +260,6 @@ TEST_F(WindowApi, TitleChangesReachTheWindow) {
     EXPECT_EQ(kit::windowTitle("W"), "Other");
 }
 
-#ifdef KIT_HAVE_INSTANCE
 TEST_F(WindowApi, TopLevelWindowsServeTheirTitleUntilReleased) {
     EXPECT_TRUE(kit::titleExists(uniqueTitle("Окно проверки")));
     kit::setWindowTitle("W", cp(uniqueTitle("Новое имя")));
@@ -271,6 +268,5 @@ TEST_F(WindowApi, TopLevelWindowsServeTheirTitleUntilReleased) {
     kit::releaseWindow("W");
     EXPECT_FALSE(kit::titleExists(uniqueTitle("Новое имя")));
 }
-#endif
 
 }  // namespace

@@ -179,6 +179,7 @@ Status rewrite(Table::Impl& impl, bool keepLive) {
     }
     impl.image = std::move(image);
     impl.count = kept;
+    impl.countPending = false;  // the new file's header holds it
     impl.touched = false;
     impl.recno = 1;
     impl.bof = false;

@@ -21,6 +21,10 @@ namespace table {
 namespace f = format;
 using detail::Fd;
 
+namespace {
+Status writeHeaderCount(Table::Impl& t);
+}  // namespace
+
 // ---------------------------------------------------------------- Impl helpers
 
 void Table::Impl::makeBlank() {
@@ -163,6 +167,7 @@ Result<std::unique_ptr<Table>> Table::open(const std::string& requested, OpenOpt
 Table::Table(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Table::~Table() {
+    if (impl_->countPending && !impl_->damaged) writeHeaderCount(*impl_);
     if (impl_->touched && !impl_->damaged && impl_->options.access == Access::ReadWrite) {
         detail::stampToday(impl_->image);
         detail::writeAt(impl_->dbf.get(), impl_->image.data(), 4, 0, impl_->path);
@@ -468,19 +473,45 @@ Status Table::setMemo(std::string_view name, std::string_view value) {
 
 // ---------------------------------------------------------------- records
 
-Status Table::append() {
-    Impl& t = *impl_;
-    Status st = t.writable(false);
-    if (!st) return st;
+namespace {
+
+// Writes the header's count (and the auto-increment counters when the table has
+// any) as the image holds them.
+Status writeHeaderCount(Table::Impl& t) {
     bool hasAuto = false;
     for (const FieldDef& field : t.layout.fields) hasAuto = hasAuto || field.autoIncrement;
+    Status st = detail::writeAt(t.dbf.get(), t.image.data(),
+                                hasAuto ? t.image.size() : std::size_t(f::kHeaderFixed), 0, t.path);
+    if (st) t.countPending = false;
+    return st;
+}
+
+// The record's bytes (a blank record when `record` is null) written in one
+// write after the last record, then the count unless it is deferred.
+Status appendBytes(Table::Impl& t, const std::string_view* record, CountWrite when) {
+    Status st = t.writable(false);
+    if (!st) return st;
+    if (record && record->size() != t.layout.recordLength) {
+        return Status::error(StatusCode::InvalidArgument,
+                             t.path + ": a record of " + std::to_string(record->size()) +
+                                 " bytes, not " + std::to_string(t.layout.recordLength));
+    }
     if (t.options.share == Share::Shared) {
+        // A count of our own not yet written would be lost by reading theirs.
+        if (when == CountWrite::Later || t.countPending) {
+            return Status::error(StatusCode::InvalidArgument,
+                                 t.path + ": a deferred count needs an exclusive open");
+        }
         // Another process may have appended: take its count and counters.
         st = detail::readAt(t.dbf.get(), t.image.data(), t.image.size(), 0, t.path);
         if (!st) return t.note(st);
         t.count = detail::recordCountOf(t.image);
     }
-    t.scratch.assign(t.blank);
+    if (record) {
+        t.scratch.assign(*record);
+    } else {
+        t.scratch.assign(t.blank);
+    }
     for (std::size_t i = 0; i < t.layout.fields.size(); ++i) {
         if (!t.layout.fields[i].autoIncrement) continue;
         std::uint32_t next = detail::autoNextOf(t.image, int(i));
@@ -495,14 +526,33 @@ Status Table::append() {
     if (!st) return st;
     detail::setRecordCount(t.image, t.count + 1);
     detail::stampToday(t.image);
-    st = detail::writeAt(t.dbf.get(), t.image.data(),
-                         hasAuto ? t.image.size() : std::size_t(f::kHeaderFixed), 0, t.path);
-    if (!st) return st;
     ++t.count;
     t.recno = t.count;
     t.bof = false;
     t.touched = true;
+    t.countPending = true;
+    if (when == CountWrite::Now) return writeHeaderCount(t);
     return Status::ok();
+}
+
+}  // namespace
+
+Status Table::append() {
+    return appendBytes(*impl_, nullptr, CountWrite::Now);
+}
+
+Status Table::appendRecord(std::string_view record, CountWrite when) {
+    return appendBytes(*impl_, &record, when);
+}
+
+Status Table::writeCount() {
+    Impl& t = *impl_;
+    if (!t.countPending) return Status::ok();
+    return writeHeaderCount(t);
+}
+
+bool Table::countPending() const {
+    return impl_->countPending;
 }
 
 Status Table::pack() {
@@ -516,6 +566,9 @@ Status Table::zap() {
 Status Table::commit() {
     Impl& t = *impl_;
     if (t.options.access == Access::ReadOnly) return Status::ok();
+    if (t.countPending && !t.damaged) {
+        if (Status st = writeHeaderCount(t); !st) return st;
+    }
     if (t.touched && !t.damaged) {
         detail::stampToday(t.image);
         Status st = detail::writeAt(t.dbf.get(), t.image.data(), 4, 0, t.path);

@@ -24,6 +24,8 @@
 namespace table {
 
 enum class Share { Exclusive, Shared };
+// When an append writes the header's record count: at once, or at writeCount().
+enum class CountWrite { Now, Later };
 enum class Access { ReadWrite, ReadOnly };
 
 struct OpenOptions {
@@ -119,6 +121,19 @@ class Table {
     // reaches the file before the header's count, so a crash leaves a table
     // that opens.
     Status append();
+    // Appends the record given whole: `record` is the record's bytes, mark byte
+    // first, exactly the record length (InvalidArgument otherwise); memo fields
+    // hold their stored block references and auto-increment fields get the
+    // next number as append() gives it. One write of the record, then the
+    // count. With CountWrite::Later (exclusive opens only) the header's count
+    // waits for writeCount(), commit(), a pack or zap, or the close, so that
+    // two tables can take a record each before either count shows it; a
+    // process that dies first leaves a table that opens without the record.
+    // The record is current afterwards and counts in recordCount() at once.
+    Status appendRecord(std::string_view record, CountWrite when = CountWrite::Now);
+    // Writes a count that appends left pending; Ok when none is.
+    Status writeCount();
+    bool countPending() const;
     // Removes every record marked deleted (and their memos). The new table and
     // memo are written beside the old ones and renamed into place. Exclusive
     // read-write opens only. Leaves the table at the top.

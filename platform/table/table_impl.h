@@ -25,6 +25,7 @@ struct Table::Impl {
     bool found = false;
     bool locked = false;
     bool touched = false;          // written since open: the update date is due
+    bool countPending = false;     // the header's count lags the appended records
     mutable bool damaged = false;  // a read found the file inconsistent: no more writes
     Condition condition;
     std::string scratch;

@@ -400,6 +400,40 @@ TEST_F(TableTest, ARecordWrittenBeforeItsCountIsIgnoredAndReused) {
     EXPECT_EQ(readFile(path).size(), header + 3 * length + 1);
 }
 
+TEST_F(TableTest, AWholeRecordIsAppendedAndItsCountCanWait) {
+    const std::size_t length = 1 + 20 + 8200 + 5 + 10 + 1 + 8 + 10 + 4 + 4;
+    auto t = openOk(path);
+    ASSERT_TRUE(t->append().isOk());  // ID 1
+    std::string record(length, ' ');
+    record.replace(1, 4, "abcd");
+    record.replace(length - 4, 4, std::string("\x07\0\0\0", 4));  // N
+    ASSERT_TRUE(t->appendRecord(record, CountWrite::Later).isOk());
+    EXPECT_EQ(t->recordCount(), 2u);
+    EXPECT_EQ(t->getTrimmed("NAME").value(), "abcd");
+    EXPECT_EQ(t->getInteger("ID").value(), 2);  // the counter, not the given bytes
+    EXPECT_EQ(t->getInteger("N").value(), 7);
+    EXPECT_TRUE(t->countPending());
+    // Until the count is written another reader of the file sees one record.
+    EXPECT_EQ(readFile(path)[4], 1);
+    ASSERT_TRUE(t->writeCount().isOk());
+    EXPECT_EQ(readFile(path)[4], 2);
+    EXPECT_FALSE(t->countPending());
+    // The close writes a count still pending.
+    ASSERT_TRUE(t->appendRecord(record, CountWrite::Later).isOk());
+    t.reset();
+    t = openOk(path);
+    EXPECT_EQ(t->recordCount(), 3u);
+    t->goTo(3);
+    EXPECT_EQ(t->getInteger("ID").value(), 3);
+    EXPECT_EQ(t->appendRecord(record.substr(1)).code(), StatusCode::InvalidArgument);
+    EXPECT_EQ(t->recordCount(), 3u);
+    t.reset();
+    t = openOk(path, {.share = Share::Shared});
+    EXPECT_EQ(t->appendRecord(record, CountWrite::Later).code(), StatusCode::InvalidArgument);
+    ASSERT_TRUE(t->appendRecord(record).isOk());
+    EXPECT_EQ(t->recordCount(), 4u);
+}
+
 TEST_F(TableTest, WorkAreasHoldTablesByNumberAndAlias) {
     withRecords(2).reset();
     std::string second = dir.file("second.dbf");

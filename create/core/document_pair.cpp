@@ -1,0 +1,25 @@
+#include "create/core/document_pair.h"
+
+#include "platform/text/codepage.h"
+
+namespace create {
+namespace {
+
+std::string fileName(const table::Table& t) {
+    const std::string& path = t.path();
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::optional<std::string> pairMismatch(const table::Table& documents,
+                                        const table::Table& upper) {
+    if (documents.recordCount() == upper.recordCount()) return std::nullopt;
+    const std::string a = fileName(documents), b = fileName(upper);
+    return text::utf8ToCp1251("Число записей " + a + " и " + b + " различается.\r\n" + a + ": " +
+                              std::to_string(documents.recordCount()) + ", " + b + ": " +
+                              std::to_string(upper.recordCount()) + ".");
+}
+
+}  // namespace create

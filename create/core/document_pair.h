@@ -1,0 +1,20 @@
+// The document table and its upper-case twin (base.db1 and base.db2, or the
+// subset pair base2.db1 and base2.db2) belong together record by record: record
+// n of one is record n of the other. Every step that reads or writes the pair
+// checks that first.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/table/table.h"
+
+namespace create {
+
+// Nothing when both tables hold the same number of records; otherwise the
+// text of the stop box (code page 1251) naming both files and both counts:
+// "Число записей base.db1 и base.db2 различается." and a line with the counts.
+std::optional<std::string> pairMismatch(const table::Table& documents,
+                                        const table::Table& upper);
+
+}  // namespace create

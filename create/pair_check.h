@@ -1,0 +1,12 @@
+// The pair check of the steps that read or write base.db1 and base.db2.
+#pragma once
+
+#include "platform/table/table.h"
+
+namespace create {
+
+// True when both tables hold the same number of records; otherwise shows the
+// stop box naming both counts and returns false: the step then changes nothing.
+bool pairIsWhole(const table::Table& documents, const table::Table& upper);
+
+}  // namespace create

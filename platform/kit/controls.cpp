@@ -231,6 +231,10 @@ void addGrid(const std::string& window, const GridSpec& spec) {
     grid->setCurrent(spec.selected);
     if (spec.rowHeight > 0) grid->verticalHeader()->setDefaultSectionSize(spec.rowHeight);
     if (spec.headerHeight > 0) grid->horizontalHeader()->setFixedHeight(spec.headerHeight);
+    grid->makeFooter(spec.footerHeight);
+    if (spec.gridColor) {
+        grid->setGridColor(QColor(spec.gridColor->r, spec.gridColor->g, spec.gridColor->b));
+    }
     if (spec.wheelOneRow) {
         grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         grid->setWheelOneRow(true);

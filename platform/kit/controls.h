@@ -113,6 +113,7 @@ struct GridColumn {
     bool sortable = false;  // a header click sorts by this column's text
     bool checkBox = false;  // cells are ".T." / ".F.", toggled by Space or double click
     bool hidden = false;
+    Text footer{};  // shown below the rows when any column has one, aligned like the cells
 };
 
 // A grid of text rows; its value is the current row (from 1, 0: none).
@@ -128,9 +129,11 @@ struct GridSpec {
     // A check-box cell was toggled by the user: row from 1, column from 1.
     std::function<void(int row, int column, bool checked)> onToggle{};
     std::optional<Font> font{};
-    int rowHeight = 0;         // pixels; 0: the style's default
-    int headerHeight = 0;      // pixels; 0: the style's default
-    bool wheelOneRow = false;  // the mouse wheel scrolls one row a notch
+    int rowHeight = 0;                 // pixels; 0: the style's default
+    int headerHeight = 0;              // pixels; 0: the style's default
+    int footerHeight = 0;              // pixels of the footer row; 0: the header's height
+    bool wheelOneRow = false;          // the mouse wheel scrolls one row a notch
+    std::optional<Color> gridColor{};  // colour of the grid lines; unset: the style's
 };
 
 struct ImageSpec {

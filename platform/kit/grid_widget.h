@@ -2,6 +2,7 @@
 // that rows, hidden columns and the sort order read back exactly as shown.
 #pragma once
 
+#include <QHeaderView>
 #include <QTableWidget>
 #include <string>
 #include <vector>
@@ -38,8 +39,18 @@ class GridWidget : public QTableWidget {
 
     void setWheelOneRow(bool on) { wheelOneRow_ = on; }
 
+    // The footer row: a header-like strip below the rows holding each column's
+    // footer text, kept under its column when columns are resized or scrolled.
+    // Made only when a column has a footer text; `height` 0 takes the header's.
+    void makeFooter(int height);
+    // Null when the grid has no footer row.
+    QHeaderView* footer() const { return footer_; }
+
+    void setGridColor(const QColor& color);
+
   protected:
     void wheelEvent(QWheelEvent* event) override;
+    void updateGeometries() override;
 
   private:
     void renderRow(int row);
@@ -51,6 +62,8 @@ class GridWidget : public QTableWidget {
     bool sortAscending_ = true;
     bool programmatic_ = false;
     bool wheelOneRow_ = false;
+    QHeaderView* footer_ = nullptr;
+    int footerHeight_ = 0;
 };
 
 }  // namespace kit::detail

@@ -9,8 +9,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyleOption>
+#include <QWheelEvent>
 #include <memory>
 
+#include "platform/kit/grid_widget.h"
 #include "platform/kit/instance/title_registry.h"
 #include "platform/kit/kit.h"
 
@@ -127,6 +131,106 @@ TEST_F(WindowApi, GridRowsCellsAndSorting) {
     kit::clearRows("W", "G");
     EXPECT_EQ(kit::rowCount("W", "G"), 0);
     EXPECT_EQ(changes, 0);  // the program's own changes fire no handler
+}
+
+kit::detail::GridWidget* gridWidget(const char* window, const char* control) {
+    return static_cast<kit::detail::GridWidget*>(kit::controlWidget(window, control));
+}
+
+std::vector<std::vector<kit::Text>> numberedRows(int n) {
+    std::vector<std::vector<kit::Text>> rows;
+    for (int i = 1; i <= n; ++i) rows.push_back({std::to_string(i), ".F."});
+    return rows;
+}
+
+TEST_F(WindowApi, GridFooterStaysBelowTheRowsUnderItsColumns) {
+    kit::addGrid("W", {.name = "G",
+                       .rect = {0, 0, 300, 200},
+                       .columns = {{.header = "A", .width = 80},
+                                   {.header = "B", .width = 120, .footer = cp("Выбор — Пробел")}},
+                       .rows = numberedRows(30),
+                       .rowHeight = 30,
+                       .headerHeight = 30,
+                       .footerHeight = 30,
+                       .wheelOneRow = true});
+    kit::addGrid("W", {.name = "H", .columns = {{.header = "A"}}});
+    kit::activateWindow("W");
+    kit::processPendingMessages();
+    auto* grid = gridWidget("W", "G");
+    QHeaderView* footer = grid->footer();
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(gridWidget("W", "H")->footer(), nullptr);  // no column has a footer text
+    EXPECT_EQ(footer->model()->headerData(1, Qt::Horizontal).toString(),
+              QString::fromUtf8("Выбор — Пробел"));
+    EXPECT_EQ(footer->height(), 30);
+    EXPECT_EQ(grid->horizontalHeader()->height(), 30);
+    // Between the rows and the grid's bottom edge, the rows' area ending above it.
+    const QRect view = grid->viewport()->geometry();
+    EXPECT_EQ(footer->geometry().top(), view.bottom() + 1);
+    EXPECT_LE(footer->geometry().bottom(), grid->height());
+    EXPECT_EQ(footer->sectionSize(0), 80);
+    grid->setColumnWidth(0, 95);
+    EXPECT_EQ(footer->sectionSize(0), 95);
+    // Scrolled to the end, the last row is wholly above the footer.
+    grid->scrollToBottom();
+    kit::processPendingMessages();
+    const QRect last = grid->visualRect(grid->model()->index(29, 0));
+    EXPECT_LE(last.bottom(), grid->viewport()->height());
+}
+
+TEST_F(WindowApi, GridWheelMovesOneRowANotchAndGridLinesTakeTheirColour) {
+    kit::addGrid("W", {.name = "G",
+                       .rect = {0, 0, 300, 200},
+                       .columns = {{.header = "A"}, {.header = "B", .checkBox = true}},
+                       .rows = numberedRows(40),
+                       .rowHeight = 30,
+                       .wheelOneRow = true,
+                       .gridColor = kit::Color{215, 228, 242}});
+    kit::activateWindow("W");
+    kit::processPendingMessages();
+    auto* grid = gridWidget("W", "G");
+    const int before = grid->verticalScrollBar()->value();
+    const QPoint at(10, 50);
+    QWheelEvent down(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->viewport(), &down);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), before + 1);
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    const QRgb line =
+        static_cast<QRgb>(grid->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, grid));
+    EXPECT_EQ(QColor::fromRgba(line), QColor(215, 228, 242));
+}
+
+// The horizontal middle of the pixels that differ from the cell's background.
+int inkMiddle(const QImage& image, const QRect& cell) {
+    const QRgb background = image.pixel(cell.left() + 1, cell.top() + 1);
+    int first = -1, last = -1;
+    for (int x = cell.left() + 1; x < cell.right(); ++x)
+        for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+            if (image.pixel(x, y) != background) {
+                if (first < 0) first = x;
+                last = x;
+            }
+    return first < 0 ? -1 : (first + last) / 2;
+}
+
+TEST_F(WindowApi, GridCheckMarkStandsWhereItsColumnAligns) {
+    kit::addGrid(
+        "W",
+        {.name = "G",
+         .rect = {0, 0, 380, 120},
+         .columns = {{.header = "L", .width = 180, .checkBox = true},
+                     {.header = "C", .width = 180, .align = kit::Align::Center, .checkBox = true}},
+         .rows = {{".T.", ".T."}}});
+    kit::activateWindow("W");
+    kit::processPendingMessages();
+    auto* grid = gridWidget("W", "G");
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect left = grid->visualRect(grid->model()->index(0, 0));
+    const QRect centred = grid->visualRect(grid->model()->index(0, 1));
+    EXPECT_LT(inkMiddle(image, left), left.left() + left.width() / 3);
+    EXPECT_NEAR(inkMiddle(image, centred), centred.center().x(), 4);
 }
 
 TEST_F(WindowApi, BoundControlsShowTheFieldAndWriteItThroughSave) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/create/bench_support.h"
 #include "collection/files.h"
 #include "collection/structures.h"
 #include "collection/table_structure.h"
@@ -28,19 +29,9 @@
 namespace {
 
 namespace files = collection::files;
-
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "create_index_bench: %s\n", what.c_str());
-    std::exit(1);
-}
-
-void check(const table::Status& s) {
-    if (!s) fail(s.message());
-}
+using bench::check;
+using bench::fail;
+using bench::seconds;
 
 // Words of a patent text, in Latin and in upper-case code page 1251.
 class TextMaker {
@@ -116,14 +107,9 @@ void writeCollection(std::uint32_t documents) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::uint32_t documents =
-        argc > 1 ? std::uint32_t(std::strtoul(argv[1], nullptr, 10)) : 100000;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::filesystem::path folder =
-        std::filesystem::path(argc > 2 ? argv[2] : (tmp && *tmp ? tmp : "/tmp")) /
-        ("create_index_bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    const bench::Run run = bench::enterRunFolder(argc, argv);
+    const std::uint32_t documents = run.documents;
+    const std::filesystem::path& folder = run.folder;
 
     auto start = std::chrono::steady_clock::now();
     writeCollection(documents);

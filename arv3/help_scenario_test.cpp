@@ -87,11 +87,12 @@ void PrintTo(const WelcomeCase& c, std::ostream* os) {
 class Welcome : public Arv3Scenario, public ::testing::WithParamInterface<WelcomeCase> {};
 
 // On a read-only medium the welcome window greets the user; F1 there opens
-// help, Esc closes the welcome window alone.
+// help, Esc closes the welcome window alone, and the menu opens About.
 TEST_P(Welcome, OnAReadOnlyMediumOnly) {
     write({}, sample());
     const std::string readOnlyPart =
-        "get DEMO LABEL_1\nget DEMO LABEL_2\nkey DEMO F1\nkey DEMO Escape\nwindows\n";
+        "get DEMO LABEL_1\nget DEMO LABEL_2\nkey DEMO F1\nkey DEMO Escape\n"
+        "press Win_1 PRE_HELP2\nwindows\n";
     const ScenarioResult res = runScenario(
         run("windows\n" + std::string(GetParam().shown ? readOnlyPart : "") + "close Win_1\n", {},
             {{"OS_TEST_FREE_SPACE", GetParam().freeSpace}}));
@@ -101,10 +102,11 @@ TEST_P(Welcome, OnAReadOnlyMediumOnly) {
         EXPECT_EQ(windows.size(), 1u) << outputOf(res);
         return;
     }
-    ASSERT_EQ(windows.size(), 4u) << outputOf(res);
+    ASSERT_EQ(windows.size(), 5u) << outputOf(res);
     EXPECT_EQ(windows[1], kWelcome);
     EXPECT_EQ(windows[2].rfind("window Win_1\t", 0), 0u);
     EXPECT_EQ(windows[3], kHelp);
+    EXPECT_EQ(windows[4], kAbout);  // the help menu of the read-only medium
     EXPECT_TRUE(
         res.hasLine("value DEMO.LABEL_1=Представляем вам новую разработку Патентные базы "
                     "данных программу «АРВ-3»."))

@@ -25,6 +25,8 @@ QWidget* topLevelTitled(const QString& title) {
 TEST(HelpWindows, ASecondAskRestoresTheMinimisedWindow) {
     // A runtime folder of our own: no other test's windows answer to our titles.
     kit::testing::ScenarioFolders folders("hw");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = runtime ? runtime : "";
     ::setenv("XDG_RUNTIME_DIR", folders.runtimeFolder().c_str(), 1);
     int argc = 1;
     char name[] = "arv3_shell_test";
@@ -52,6 +54,11 @@ TEST(HelpWindows, ASecondAskRestoresTheMinimisedWindow) {
     ASSERT_FALSE(logo.isNull());
     EXPECT_LE(logo.width(), 125);
     EXPECT_LE(logo.height(), 117);
+    if (runtime) {
+        ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_RUNTIME_DIR");
+    }
 }
 
 }  // namespace

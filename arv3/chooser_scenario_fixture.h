@@ -13,13 +13,6 @@
 
 namespace arv3::testing {
 
-// The scenario's output lines, for failure messages.
-inline std::string outputOf(const ScenarioResult& r) {
-    std::string out;
-    for (const std::string& l : r.lines) out += l + "\n";
-    return out;
-}
-
 class ChooserScenario : public Arv3Scenario {
   protected:
     // A collection named `name` of data version `nv` in the sub-folder `sub`

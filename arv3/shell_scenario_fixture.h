@@ -23,6 +23,14 @@ using kit::testing::runScenario;
 using kit::testing::ScenarioResult;
 using kit::testing::ScenarioRun;
 
+// The scenario's output lines and the program's error output, for failure
+// messages.
+inline std::string outputOf(const ScenarioResult& r) {
+    std::string out;
+    for (const std::string& l : r.lines) out += l + "\n";
+    return out + r.stderrText;
+}
+
 // The title of this build (UTF-8).
 inline std::string title() {
     return "  АРВ-3" + std::string(30, ' ') + "Патентные базы данных" + std::string(10, ' ') +

@@ -9,11 +9,14 @@
 namespace arv3 {
 
 std::string programTitle(double version) {
+    return "  " + text::utf8ToCp1251("АРВ-3") + std::string(30, ' ') +
+           text::utf8ToCp1251(kMakerName) + std::string(10, ' ') + versionText(version);
+}
+
+std::string versionText(double version) {
     char number[32];
     std::snprintf(number, sizeof number, "%g", version);
-    return "  " + text::utf8ToCp1251("АРВ-3") + std::string(30, ' ') +
-           text::utf8ToCp1251(kMakerName) + std::string(10, ' ') + text::utf8ToCp1251("Версия ") +
-           number;
+    return text::utf8ToCp1251("Версия ") + number;
 }
 
 RunMode commandLineMode(const std::vector<std::string>& arguments) {

@@ -14,6 +14,9 @@ namespace arv3 {
 // the version without leading blanks (code page 1251).
 std::string programTitle(double version);
 
+// "Версия " and the version without leading blanks (code page 1251).
+std::string versionText(double version);
+
 struct RunMode {
     bool LEDITOR = false;
     bool LDELETER = false;

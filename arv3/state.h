@@ -60,6 +60,7 @@ struct ProgramState {
     bool LUPGRADE = false;    // start the updater at exit
     std::string CTEMPFOLDER;  // temporary folder without a trailing separator
     std::string CTITLE1;      // title of the settings dialog being opened
+    std::string CTITLEH;      // title of the help or About window being opened
 
     bool readOnlyMedium() const { return ISDISK == 0; }
 };

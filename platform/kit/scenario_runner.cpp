@@ -8,8 +8,10 @@
 #include <deque>
 #include <fstream>
 
+#include "platform/kit/error_handler.h"
 #include "platform/kit/grid_widget.h"
 #include "platform/kit/properties.h"
+#include "platform/kit/scenario_calls.h"
 #include "platform/kit/text.h"
 #include "platform/kit/user_input.h"
 #include "platform/kit/window_registry.h"
@@ -71,7 +73,7 @@ constexpr Shape kShapes[] = {
     {"press", 2, false},   {"set", 2, true},    {"select", 3, false}, {"dblclick", 3, false},
     {"key", 1, true},      {"answer", 0, true}, {"get", 2, false},    {"dump", 2, false},
     {"windows", 0, false}, {"close", 1, false}, {"sleep", 1, false},  {"waitfor", 3, true},
-    {"header", 3, false},
+    {"header", 3, false},  {"call", 1, true},
 };
 
 Command parse(int lineNo, std::string line) {
@@ -194,6 +196,14 @@ Step runHead() {
     if (v == "answer") {
         done();
         r.answers.push_back(cp(cmd.args[0]));
+        return Step::Done;
+    }
+    if (v == "call") {
+        done();
+        const ScenarioCall call = scenarioCall(cmd.args[0]);
+        if (!call) scenarioFail("no call " + cmd.args[0]);
+        const int argument = cmd.args[1].empty() ? 0 : toInt(cmd, cmd.args[1]);
+        invoke([&] { call(argument); });
         return Step::Done;
     }
     if (v == "sleep") {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 #include <algorithm>
 #include <cstdio>
@@ -104,6 +105,13 @@ void defineWindow(const WindowSpec& spec) {
     widget->setWindowFlags(flagsFor(spec));
     widget->setWindowTitle(toQt(spec.title));
     detail::applyFont(widget, spec.font);
+    if (spec.background) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, QColor(spec.background->r, spec.background->g,
+                                                  spec.background->b));
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    }
     // Left and top place the frame, as windowRect reports them, so a stored
     // position comes back where it was.
     widget->move(spec.rect.x, spec.rect.y);

@@ -24,6 +24,7 @@ struct WindowSpec {
     bool noMaximize = false;
     bool noMinimize = false;
     bool noSize = false;  // not resizable
+    std::optional<Color> background{};  // the client area's colour; unset: the style's
     // Enter in a text box, combo box or check box moves the focus to the next
     // control; unset: the kit's default (setEnterMovesFocus).
     std::optional<bool> enterMovesFocus{};

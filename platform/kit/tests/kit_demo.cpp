@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/kit/kit.h"
+#include "platform/kit/scenario_calls.h"
 
 namespace {
 
@@ -222,6 +223,7 @@ void MAIN() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kit::registerScenarioCall("SHOWCALL", [](int n) { out("call " + std::to_string(n)); });
     kit::Application app(argc, argv);
     gBoxFirst = argc > 1 && std::string(argv[1]) == "boxfirst";
     return app.run(MAIN);

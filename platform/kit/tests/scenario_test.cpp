@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "flag=F name=New"},
         ActionCase{"press Demo BTN_FIELDS", "flag=T name=Old name"},
         ActionCase{"press Demo BTN_LATER\nwaitfor 5 Demo LBL_OUT later", "later"},
-        ActionCase{"sleep 20\npress Demo BTN_HELLO", "hello"}));
+        ActionCase{"sleep 20\npress Demo BTN_HELLO", "hello"},
+        ActionCase{"call SHOWCALL 21", "call 21"}, ActionCase{"call SHOWCALL", "call 0"}));
 
 TEST_F(ScenarioTest, ValuesAsShown) {
     const ScenarioResult r =
@@ -245,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "error unknown command at line 1: frobnicate Demo"},
                       FailCase{"press Demo", "error bad command at line 1: press Demo"},
                       FailCase{"answer Maybe\npress Demo BTN_ASK", "error no button Maybe in box"},
-                      FailCase{"waitfor 1 Demo LBL_OUT never", "error timeout Demo.LBL_OUT"}));
+                      FailCase{"waitfor 1 Demo LBL_OUT never", "error timeout Demo.LBL_OUT"},
+                      FailCase{"call NOPE", "error no call NOPE"}));
 
 TEST_F(ScenarioTest, ErrorHandlerWritesTheLogMasksSecretsAndEndsWithCode1) {
     // A queued answer is not the error box's.

@@ -23,7 +23,8 @@ void notConnected(const char* title) {
 
 // A new letter file of CLETTERTEXT in the card folder; its path.
 std::string writeLetter(const ProgramState& s) {
-    const std::string folder = s.readOnlyMedium() ? s.CTEMPFOLDER + "/" : s.TEKDIR;
+    std::string folder = s.readOnlyMedium() ? s.CTEMPFOLDER : s.TEKDIR;
+    if (folder.empty() || folder.back() != '/') folder += '/';
     const std::string path = folder + newLetterFileName();
     // Not tested: a letter that was not written fails its upload.
     (void)os::writeFile(path, s.CLETTERTEXT);

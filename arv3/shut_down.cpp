@@ -7,10 +7,12 @@
 #include "arv3/collection_opening.h"
 #include "arv3/core/card.h"
 #include "arv3/core/search.h"
+#include "arv3/ftp_exchange.h"
 #include "arv3/main_window.h"
 #include "arv3/open_viewer_list.h"
 #include "arv3/state.h"
 #include "arv3/temporary_files.h"
+#include "arv3/upgrade.h"
 #include "arv3/viewers.h"
 #include "arv3/window_geometry.h"
 #include "collection/files.h"
@@ -23,7 +25,6 @@ namespace arv3 {
 namespace {
 
 constexpr int kViewerGeometryArea = 10;
-constexpr const char* kUpdater = "arv3_upgrade.exe";
 
 void storeGeometry(const ProgramState& s) {
     auto& areas = table::WorkAreas::instance();
@@ -80,7 +81,8 @@ void TO_EXIT() {
     } else {
         CLOSEIT(s.CDOC);
     }
-    if (s.LUPGRADE) (void)os::startProgram(s.TEKDIR, kUpdater, {});
+    // Checked again: the file may have been replaced since its download.
+    if (s.LUPGRADE && checkUpdater()) (void)os::startProgram(s.TEKDIR, kUpdater, {});
 }
 
 namespace {

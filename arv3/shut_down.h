@@ -9,7 +9,8 @@ namespace arv3 {
 // fixed, stores the main window's place and copies the viewer's back from
 // browser.set under its lock (29 tries); asks the viewers this run left open
 // to close (the last one, or every one listed in doc.set, which is then
-// emptied); starts the updater when an update was accepted. Reports nothing.
+// emptied); starts the updater when an update was accepted and it passes its
+// check once more (a failed one is erased, with the check's box).
 void TO_EXIT();
 
 }  // namespace arv3

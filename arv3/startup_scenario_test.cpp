@@ -142,12 +142,13 @@ TEST_F(Arv3Scenario, LeftoverUpdateFilesOnAWritableDiskOnly) {
     for (const bool writable : {false, true}) {
         SCOPED_TRACE(writable);
         write({}, sample());
-        for (const char* name : {"upgrade.arv", "arv3_upgrade.exe", "new.arv"})
+        // The updater lies here as the program file arv3_upgrade.
+        for (const char* name : {"upgrade.arv", "arv3_upgrade", "new.arv"})
             std::ofstream(program() / name) << "x";
         const ScenarioResult res = runScenario(
             run("close Win_1\n", {}, {{"OS_TEST_FREE_SPACE", writable ? "1000" : "0"}}));
         EXPECT_EQ(res.exitCode, 0) << res.stdoutText;
-        for (const char* name : {"upgrade.arv", "arv3_upgrade.exe", "new.arv"})
+        for (const char* name : {"upgrade.arv", "arv3_upgrade", "new.arv"})
             EXPECT_EQ(fs::exists(program() / name), !writable) << name;
     }
 }

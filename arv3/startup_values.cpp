@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/os/file_names.h"
 #include "platform/os/files.h"
 #include "platform/os/folder_values.h"
 #include "platform/text/codepage.h"
@@ -45,7 +46,8 @@ const std::vector<std::string>& leftoverUpdateFiles() {
 
 void eraseLeftoverUpdateFiles(const std::string& programFolder) {
     for (const std::string& name : leftoverUpdateFiles()) {
-        const std::string path = programFolder + name;
+        // The ".exe" names are program files: "arv3_upgrade" here.
+        const std::string path = programFolder + os::programFileName(name);
         if (os::fileExists(path)) (void)os::eraseFile(path);
     }
 }

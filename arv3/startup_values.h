@@ -36,7 +36,8 @@ os::Status takeProgramFolder(ProgramState& s);
 const std::vector<std::string>& leftoverUpdateFiles();
 
 // Erases each leftover update file of `programFolder` (with its trailing
-// separator) that exists; a file that cannot be erased stays.
+// separator) that exists, the ".exe" ones by their program file names
+// (os::programFileName); a file that cannot be erased stays.
 void eraseLeftoverUpdateFiles(const std::string& programFolder);
 
 }  // namespace arv3

@@ -57,12 +57,11 @@ TEST(StartupValues, LeftoverUpdateFilesErased) {
         fs::temp_directory_path() / ("arv3-leftover-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    for (const char* name : {"upgrade.arv", "UPGRADE2.EXE", "new.arv", "keep.arv"})
+    for (const char* name : {"upgrade.arv", "UPGRADE2", "arv3_upgrade", "new.arv", "keep.arv"})
         std::ofstream(dir / name) << "x";
     eraseLeftoverUpdateFiles(dir.string() + "/");
-    EXPECT_FALSE(fs::exists(dir / "upgrade.arv"));
-    EXPECT_FALSE(fs::exists(dir / "UPGRADE2.EXE"));
-    EXPECT_FALSE(fs::exists(dir / "new.arv"));
+    for (const char* name : {"upgrade.arv", "UPGRADE2", "arv3_upgrade", "new.arv"})
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
     EXPECT_TRUE(fs::exists(dir / "keep.arv"));
     fs::remove_all(dir);
 }

@@ -58,6 +58,8 @@ struct ProgramState {
     int NSTRMAS = 0;               // result cap of the run
 
     bool LUPGRADE = false;    // start the updater at exit
+    std::string CLETTERTEXT;  // the feedback letter FTPCONNECT sends
+    std::string CTITLEL;      // title of the feedback window
     std::string CTEMPFOLDER;  // temporary folder without a trailing separator
     std::string CTITLE1;      // title of the settings dialog being opened
     std::string CTITLEH;      // title of the help or About window being opened

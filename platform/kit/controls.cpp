@@ -196,6 +196,10 @@ void addEditBox(const std::string& window, const EditBoxSpec& spec) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     edit->setPlainText(text);
     edit->setReadOnly(spec.readOnly);
+    if (spec.noScrollBars) {
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     Control* cp = c;
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [cp, e = edit] {
         if (!e->signalsBlocked()) detail::fireChange(*cp);

@@ -92,6 +92,7 @@ struct EditBoxSpec {
     bool readOnly = false;
     Action onChange{};
     std::optional<Font> font{};
+    bool noScrollBars = false;  // long text wraps and scrolls with the cursor only
 };
 
 // A list box; its value is the selected row (from 1, 0: none).

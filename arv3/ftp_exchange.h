@@ -1,0 +1,28 @@
+// FTPCONNECT: one complete exchange with the update endpoint (connect, log
+// in, transfer, close), the one way every transfer of the program goes.
+#pragma once
+
+#include <string>
+
+namespace arv3 {
+
+// The transfer kinds, FTPCONNECT's argument WAY.
+inline constexpr int kWayVersionFile = 3;  // download upgrade2.arv
+inline constexpr int kWayUpdater = 5;      // download arv3_upgrade.exe as the program arv3_upgrade
+inline constexpr int kWayLetter = 11;      // write CLETTERTEXT to a new letter file and upload it
+
+inline constexpr const char* kVersionFile = "upgrade2.arv";
+inline constexpr const char* kUpdater = "arv3_upgrade.exe";
+
+// Host, user and password come from arv3.ini (installation_settings.h) and
+// travel as UTF-8. Tells the user "Соединение не установлено" titled "Ошибка 1"
+// when they cannot form the connection address (or the port setting is not a
+// port), "Ошибка 2" when no client can be made, "Ошибка 3" when connecting or
+// logging in fails; for a letter the outcome of the upload. Downloads report
+// nothing. The password is never shown, logged or written.
+void FTPCONNECT(int WAY);
+
+// Path of the downloaded updater in the program folder.
+std::string updaterPath();
+
+}  // namespace arv3

@@ -1,0 +1,28 @@
+// The check that a downloaded program file is signed by the expected
+// publisher: in place of the code signatures of Windows, a CMS signature
+// appended to the file (appended_signature.h), checked with OpenSSL.
+#pragma once
+
+#include <string>
+
+#include "platform/os/status.h"
+
+namespace codesign {
+
+struct Publisher {
+    std::string rootCertificate;  // path of a PEM file holding the one trusted root
+    std::string name;             // the signer's common name (UTF-8)
+};
+
+// Passes only when every one of these holds: the file exists and ends in a
+// signature of exactly the appended form; the signature is a detached CMS
+// SignedData with exactly one signer that verifies over every byte before it;
+// the signer's certificate chains, through certificates carried in the
+// signature, to the certificate of `publisher.rootCertificate` (the system's
+// trust store is never consulted); it carries the key usage digitalSignature
+// and the extended key usage codeSigning; its subject has exactly one common
+// name, equal to `publisher.name` (never empty). Any other file fails, with a
+// UTF-8 reason naming the file.
+os::Status verifySignedProgram(const std::string& path, const Publisher& publisher);
+
+}  // namespace codesign

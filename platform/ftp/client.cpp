@@ -1,0 +1,192 @@
+#include "platform/ftp/client.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+
+namespace ftp {
+namespace {
+
+constexpr long kDefaultTimeoutMs = 60000;
+
+void initialiseOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// libcurl counts reply and stall time-outs in whole seconds.
+long wholeSeconds(long milliseconds) {
+    return milliseconds <= 0 ? 0 : (milliseconds + 999) / 1000;
+}
+
+size_t writeToFile(char* data, size_t size, size_t count, void* fd) {
+    const size_t bytes = size * count;
+    size_t done = 0;
+    while (done < bytes) {
+        const ssize_t n = ::write(*static_cast<int*>(fd), data + done, bytes - done);
+        if (n <= 0) return 0;  // aborts the transfer
+        done += static_cast<size_t>(n);
+    }
+    return bytes;
+}
+
+size_t readFromFile(char* buffer, size_t size, size_t count, void* file) {
+    const size_t n = std::fread(buffer, size, count, static_cast<std::FILE*>(file));
+    if (n == 0 && std::ferror(static_cast<std::FILE*>(file))) return CURL_READFUNC_ABORT;
+    return n;
+}
+
+std::string baseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+struct Client::Impl {
+    CURL* curl = nullptr;
+    CURLU* url = nullptr;
+    curl_slist* typeImage = nullptr;
+    std::string user, password;
+    bool opened = false;
+
+    ~Impl() {
+        if (curl) curl_easy_cleanup(curl);
+        if (url) curl_url_cleanup(url);
+        curl_slist_free_all(typeImage);
+    }
+
+    bool setPath(const std::string& path) {
+        return curl_url_set(url, CURLUPART_PATH, path.c_str(), CURLU_URLENCODE) == CURLUE_OK &&
+               curl_easy_setopt(curl, CURLOPT_CURLU, url) == CURLE_OK;
+    }
+
+    // One perform for a file in the login folder; the options of the transfer
+    // kind are set by the caller and reset here.
+    bool transfer(const std::string& remoteName) {
+        if (!opened || remoteName.empty() || !setPath("/" + remoteName)) return false;
+        const CURLcode rc = curl_easy_perform(curl);
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, nullptr);
+        return rc == CURLE_OK;
+    }
+};
+
+Client::Client(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Client::~Client() {
+    close();
+}
+
+std::unique_ptr<Client> Client::create(const Address& address, int port) {
+    initialiseOnce();
+    auto impl = std::make_unique<Impl>();
+    impl->curl = curl_easy_init();
+    impl->url = curl_url();
+    if (!impl->curl || !impl->url) return nullptr;
+    const std::string portText = std::to_string(port);
+    if (curl_url_set(impl->url, CURLUPART_SCHEME, "ftp", 0) != CURLUE_OK ||
+        curl_url_set(impl->url, CURLUPART_HOST, address.host.c_str(), 0) != CURLUE_OK ||
+        curl_url_set(impl->url, CURLUPART_PORT, portText.c_str(), 0) != CURLUE_OK)
+        return nullptr;
+    impl->user = address.user;
+    impl->password = address.password;
+    impl->typeImage = curl_slist_append(nullptr, "TYPE I");
+    if (!impl->typeImage) return nullptr;
+
+    CURL* c = impl->curl;
+    bool ok = curl_easy_setopt(c, CURLOPT_VERBOSE, 0L) == CURLE_OK;
+    ok = ok && curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+    ok = ok && curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp") == CURLE_OK;
+    ok = ok && curl_easy_setopt(c, CURLOPT_PROXY, "") == CURLE_OK;
+    ok =
+        ok && curl_easy_setopt(c, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED)) == CURLE_OK;
+    ok = ok && curl_easy_setopt(c, CURLOPT_USERNAME, impl->user.c_str()) == CURLE_OK;
+    ok = ok && curl_easy_setopt(c, CURLOPT_PASSWORD, impl->password.c_str()) == CURLE_OK;
+    ok = ok && curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 0L) == CURLE_OK;
+    ok = ok && curl_easy_setopt(c, CURLOPT_FTP_SKIP_PASV_IP, 1L) == CURLE_OK;
+    ok = ok && curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD,
+                                static_cast<long>(CURLFTPMETHOD_NOCWD)) == CURLE_OK;
+    ok = ok && curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L) == CURLE_OK;
+    ok = ok && curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
+    if (!ok) return nullptr;
+    std::unique_ptr<Client> client(new Client(std::move(impl)));
+    client->setTimeout(kDefaultTimeoutMs);
+    client->setPassive(true);
+    return client;
+}
+
+void Client::setTimeout(long milliseconds) {
+    if (!impl_->curl) return;
+    CURL* c = impl_->curl;
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, milliseconds);
+    curl_easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, milliseconds);
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, wholeSeconds(milliseconds));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, wholeSeconds(milliseconds));
+}
+
+void Client::setPassive(bool on) {
+    if (!impl_->curl) return;
+    curl_easy_setopt(impl_->curl, CURLOPT_FTPPORT, on ? nullptr : "-");
+}
+
+bool Client::open() {
+    Impl& d = *impl_;
+    if (!d.curl || d.user.empty() || d.password.empty()) return false;
+    // Log in and set the type, transferring nothing.
+    if (!d.setPath("/")) return false;
+    curl_easy_setopt(d.curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(d.curl, CURLOPT_QUOTE, d.typeImage);
+    const CURLcode rc = curl_easy_perform(d.curl);
+    curl_easy_setopt(d.curl, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(d.curl, CURLOPT_QUOTE, nullptr);
+    d.opened = rc == CURLE_OK;
+    return d.opened;
+}
+
+bool Client::download(const std::string& remoteName, const std::string& localPath) {
+    Impl& d = *impl_;
+    if (!d.opened) return false;
+    const std::filesystem::path target(localPath);
+    std::string partial =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(partial.data());
+    if (fd < 0) return false;
+    int out = fd;
+    curl_easy_setopt(d.curl, CURLOPT_WRITEFUNCTION, writeToFile);
+    curl_easy_setopt(d.curl, CURLOPT_WRITEDATA, &out);
+    bool ok = d.transfer(remoteName);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(partial.c_str(), localPath.c_str()) == 0;
+    if (!ok) ::unlink(partial.c_str());
+    return ok;
+}
+
+bool Client::upload(const std::string& localPath) {
+    Impl& d = *impl_;
+    if (!d.opened) return false;
+    std::FILE* file = std::fopen(localPath.c_str(), "rb");
+    if (!file) return false;
+    curl_easy_setopt(d.curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(d.curl, CURLOPT_READFUNCTION, readFromFile);
+    curl_easy_setopt(d.curl, CURLOPT_READDATA, file);
+    const bool ok = d.transfer(baseName(localPath));
+    std::fclose(file);
+    return ok;
+}
+
+void Client::close() {
+    Impl& d = *impl_;
+    d.opened = false;
+    if (d.curl) {
+        curl_easy_cleanup(d.curl);  // sends QUIT on the open connection
+        d.curl = nullptr;
+    }
+}
+
+}  // namespace ftp

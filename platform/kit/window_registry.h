@@ -14,6 +14,7 @@
 #include "platform/kit/windows.h"
 
 class QAction;
+class QListWidget;
 
 namespace kit {
 class TitleRegistration;
@@ -128,6 +129,10 @@ void applyGeometry(QWidget* widget, const Rect& rect, int defaultWidth, int defa
 Qt::Alignment qtAlign(Align align);
 // ".T.", "T", "1" and the like: a logical value given as text.
 bool isTrueText(const std::string& text);
+
+// The selected row of a list box (from 1), 0 when no row is selected: Qt makes
+// the first row current, unselected, when an empty list takes the focus.
+int selectedListRow(const QListWidget* list);
 
 // Deletes every window's widget and title registration without running
 // handlers (the application is going away).

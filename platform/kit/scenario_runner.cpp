@@ -319,8 +319,9 @@ void scenarioFlush() {
 }
 
 void scenarioRecordBox(const std::string& icon, const std::string& title, const std::string& text,
-                       const std::optional<std::string>& pressed) {
-    scenarioPrint("box " + icon + "|" + escapeLine(title) + "|" + escapeLine(text));
+                       const std::optional<std::string>& pressed, bool topmost) {
+    scenarioPrint("box " + icon + "|" + escapeLine(title) + "|" + escapeLine(text) +
+                  (topmost ? "|topmost" : ""));
     if (pressed) scenarioPrint("pressed " + utf8(*pressed));
 }
 

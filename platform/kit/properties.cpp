@@ -92,9 +92,12 @@ Text getValue(const std::string& window, const std::string& control) {
 void setValue(const std::string& window, const std::string& control, const Text& value) {
     Control& c = ctl(window, control);
     switch (c.kind) {
-        case Kind::Label:
-            as<QLabel>(c)->setText(toQt(value));
+        case Kind::Label: {
+            auto* label = as<QLabel>(c);
+            label->setText(toQt(value));
+            if (c.fitsText) label->resize(label->sizeHint().width(), label->height());
             return;
+        }
         case Kind::Button:
             as<QPushButton>(c)->setText(toQt(value));
             return;

@@ -55,6 +55,7 @@ struct Control {
     bool saveOnChange = false;
     bool numeric = false;
     bool upperCase = false;
+    bool fitsText = false;  // a label defined without a width: as wide as its text
     std::string imageFile;
     bool hasFocus = false;  // so that a focus loss runs its handler once
 };

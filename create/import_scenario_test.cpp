@@ -284,6 +284,15 @@ TEST_F(ImportScenario, ATableNameReachesTheServerAsOneIdentifier) {
     EXPECT_EQ(tables, 2);
 }
 
+// A table named with its schema, as sites name them ("dbo.sep11" at SQL
+// Server; "main" is SQLite's schema), reaches the table itself.
+TEST_F(ImportScenario, ATableNamedWithItsSchema) {
+    source("vrem", tableSql("sep11", 2));
+    const ScenarioResult res = builder(importScript("vrem", {"main.sep11"}, {2}));
+    ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
+    EXPECT_EQ(staging().size(), 2u) << res.stdoutText;
+}
+
 TEST_F(ImportScenario, ClosingIsRefusedWhileTheWindowIsOpen) {
     const ScenarioResult res = builder(
         "press Win_A Button_a02\nclose Win1\nclose Win_A\nwindows\npress Win1 btnButton4\n"

@@ -362,6 +362,29 @@ TEST_F(ImportScenario, AnUnreadableSettingsFileOpensNoWindow) {
     EXPECT_FALSE(res.hasLine("window Win1\tИмпорт из базы SQL"));
 }
 
+// Passwords in a file that others may read are refused, with the fix; the
+// same file readable by its owner alone opens the window.
+TEST_F(ImportScenario, PasswordsReadableByOthersAreRefused) {
+    settings("sqlserver=SRV1\nsqlpassword=b64:c2VjcmV0\n");
+    const std::string file = (work() / "create.ini").string();
+    const std::string script = "press Win_A Button_a02\nwindows\nclose Win_A\n";
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    ScenarioResult res = builder(script);
+    ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
+    EXPECT_TRUE(res.hasLine("box stop||Файл " + file +
+                            " хранит пароли и доступен для чтения другим пользователям.\\n"
+                            "Закройте им доступ: chmod 600 " +
+                            file))
+        << res.stdoutText;
+    EXPECT_FALSE(res.hasLine("window Win1\tИмпорт из базы SQL"));
+    EXPECT_EQ(res.stdoutText.find("secret"), std::string::npos);
+
+    std::filesystem::permissions(file, std::filesystem::perms(0600));
+    res = builder("press Win_A Button_a02\nwindows\npress Win1 btnButton4\nclose Win_A\n");
+    ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
+    EXPECT_TRUE(res.hasLine("window Win1\tИмпорт из базы SQL")) << res.stdoutText;
+}
+
 TEST_F(ImportScenario, ASecondPressRaisesTheOpenWindow) {
     const ScenarioResult res = builder(
         "press Win_A Button_a02\nset Win1 cmb_3 sep22\npress Win_A Button_a02\nwindows\n"

@@ -385,6 +385,25 @@ TEST_F(ImportScenario, PasswordsReadableByOthersAreRefused) {
     EXPECT_TRUE(res.hasLine("window Win1\tИмпорт из базы SQL")) << res.stdoutText;
 }
 
+// Another step's window could not be closed while the import window is open,
+// and the import window would take no input beneath it: no step starts then.
+TEST_F(ImportScenario, OtherStepsWaitForTheImportWindow) {
+    const ScenarioResult res = builder(
+        "press Win_A Button_a02\npress Win_A Button_a12\nwindows\npress Win1 btnButton4\n"
+        "press Win_A Button_a01\nwindows\nclose Win_cr\nclose Win_A\n");
+    ASSERT_EQ(res.exitCode, 0) << ::testing::PrintToString(res.lines);
+    EXPECT_TRUE(
+        res.hasLine("box exclamation||Идет импорт из базы SQL. Закройте окно импорта, "
+                    "затем начните другую операцию."))
+        << ::testing::PrintToString(res.lines);
+    std::vector<std::string> windows;
+    for (const auto& line : res.lines)
+        if (line.rfind("window Win", 0) == 0) windows.push_back(line.substr(0, line.find('\t')));
+    EXPECT_EQ(windows, (std::vector<std::string>{"window Win_A", "window Win1", "window Win_A",
+                                                 "window Win_cr"}))
+        << ::testing::PrintToString(res.lines);
+}
+
 TEST_F(ImportScenario, ASecondPressRaisesTheOpenWindow) {
     const ScenarioResult res = builder(
         "press Win_A Button_a02\nset Win1 cmb_3 sep22\npress Win_A Button_a02\nwindows\n"

@@ -146,6 +146,10 @@ std::string importRows(ImportProfile profile) {
     }
 }
 
+bool importWindowOpen() {
+    return kit::windowExists(kWin);
+}
+
 bool LCDB() {
     return st().LCDB;
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/kit/grid_widget.h"
+#include "platform/kit/instance/title_registry.h"
 #include "platform/kit/properties.h"
 #include "platform/kit/text.h"
 #include "platform/kit/user_input.h"
@@ -68,10 +69,10 @@ struct Shape {
 };
 
 constexpr Shape kShapes[] = {
-    {"press", 2, false},   {"set", 2, true},    {"select", 3, false}, {"dblclick", 3, false},
-    {"key", 1, true},      {"answer", 0, true}, {"get", 2, false},    {"dump", 2, false},
-    {"windows", 0, false}, {"close", 1, false}, {"sleep", 1, false},  {"waitfor", 3, true},
-    {"header", 3, false},
+    {"press", 2, false},   {"set", 2, true},       {"select", 3, false}, {"dblclick", 3, false},
+    {"key", 1, true},      {"answer", 0, true},    {"get", 2, false},    {"dump", 2, false},
+    {"windows", 0, false}, {"close", 1, false},    {"sleep", 1, false},  {"waitfor", 3, true},
+    {"header", 3, false},  {"waittitle", 1, true},
 };
 
 Command parse(int lineNo, std::string line) {
@@ -213,6 +214,16 @@ Step runHead() {
             }
         }
         if (waited >= limit) scenarioFail("timeout " + winName + "." + ctrlName);
+        return Step::Wait;
+    }
+    if (v == "waittitle") {
+        // Any program's window, found as a user would see it: by its title.
+        if (titleExists(cmd.args[1])) {
+            done();
+            return Step::Done;
+        }
+        if (waited >= std::chrono::seconds(toInt(cmd, cmd.args[0])))
+            scenarioFail("timeout title " + cmd.args[1]);
         return Step::Wait;
     }
     WindowRec* w = readyWindow(cmd.args[0]);

@@ -69,6 +69,28 @@ TEST_F(ChooserScenario, AnotherCollectionIsStoredAndStarterStarted) {
     EXPECT_EQ(starterArgument(), listed("База десять"));
 }
 
+// A key that names no listed collection (the sample's empty one) leaves no
+// row selected: Enter only closes the chooser and reopens the collection.
+TEST_F(ChooserScenario, EnterWithoutASelectedRowRestartsNothing) {
+    FixtureSettings settings;
+    settings.IS_BASE = "";
+    writeProgramFolder(program(), settings);
+    addCollection("", "Главная база");
+    addCollection("2021", "Сборник 2021");
+    writeStandInStarter();
+    const ScenarioResult res =
+        runScenario(run("press Win_1 PRESELECTBASE\nget Win_sel List_sel\nkey Win_sel "
+                        "Enter\nwindows\nset Win_1 cmb_6 способ\npress Win_1 Button_S01\n"
+                        "get Win_1 LABEL_ALLDOC\nclose Win_1\n"));
+    ASSERT_EQ(res.exitCode, 0) << outputOf(res);
+    EXPECT_FALSE(res.hasLine(kRestartBox)) << outputOf(res);
+    EXPECT_FALSE(res.hasLine("window Win_sel\tВыбор базы данных")) << outputOf(res);
+    EXPECT_TRUE(res.hasLine("window Win_1\t" + title())) << outputOf(res);
+    EXPECT_EQ(res.lines.back(), "value Win_1.LABEL_ALLDOC=Показано документов: 2") << outputOf(res);
+    EXPECT_EQ(storedKey(), "");
+    EXPECT_FALSE(fs::exists(program() / "starter-argument.txt"));
+}
+
 // The chooser opened by the bare window; on a read-only medium config.set
 // cannot take another collection, so the choice leaves the bare window.
 TEST_F(ChooserScenario, BareWindowOpensTheChooser) {

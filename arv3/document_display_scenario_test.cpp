@@ -30,6 +30,22 @@ TEST_F(ViewerScenario, NextCardClosesPrevious) {
         EXPECT_TRUE(logged(line)) << line << "\n" << ::testing::PrintToString(viewerLog());
 }
 
+// A viewer that ends at once holds nothing up: the wait for its window ends
+// with its process, where it would take seconds for every row.
+TEST_F(ViewerScenario, EndedViewerNotWaitedFor) {
+    writeListed();
+    const auto started = std::chrono::steady_clock::now();
+    const ScenarioResult res = runScenario(
+        run("select Win_1 Grid_1 1\nselect Win_1 Grid_1 2\nselect Win_1 Grid_1 3\nclose Win_1\n",
+            {}, {{"STANDIN_EXIT_AT_ONCE", "1"}}));
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
+    EXPECT_EQ(viewerLog(),
+              (std::vector<std::string>{"start RU 2001001 quiet", "start RU 2001002 quiet",
+                                        "start SU 100200 quiet"}));
+    EXPECT_LT(took, std::chrono::milliseconds(7500));
+}
+
 TEST_F(ViewerScenario, SameRowClosesNothing) {
     writeListed();
     const ScenarioResult res = runScenario(

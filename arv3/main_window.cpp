@@ -248,6 +248,9 @@ void PREWIN1() {
                        .onRelease = [] { runAction("TO_EXIT"); },
                        .onSize = RESIZE});
     defineMenus();
+    // The menu bar grew the window: the stored height is the outer one, as
+    // shut-down stores it.
+    kit::setWindowRect(W, {s.VMLEFT, s.VMTOP, s.VMWIDTH, s.VMHEIGHT});
     defineResultSide();
     defineCollectionLabels();
     defineFieldControls();

@@ -37,6 +37,28 @@ TEST_F(ViewerScenario, ReadOnlyErasesTempOnly) {
     }
 }
 
+// The stored height is the window's outer one, menu bar included, and comes
+// back as the same window: run after run it stays what it was.
+TEST_F(ViewerScenario, StoredHeightKeptOverRuns) {
+    write({}, sample());
+    {
+        auto t = openTable(program() / "config.set");
+        ASSERT_TRUE(t);
+        ASSERT_TRUE(t->setNumber("M_TOP", 50));
+        ASSERT_TRUE(t->setNumber("M_LEFT", 60));
+        ASSERT_TRUE(t->setNumber("M_WIDTH", 1000));
+        ASSERT_TRUE(t->setNumber("M_HEIGHT", 700));
+    }
+    for (int run_no = 1; run_no <= 2; ++run_no) {
+        const ScenarioResult res = runScenario(run("close Win_1\n"));
+        ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
+        auto t = openTable(program() / "config.set");
+        ASSERT_TRUE(t);
+        EXPECT_EQ(*t->getNumber("M_HEIGHT"), 700) << "run " << run_no;
+        EXPECT_EQ(*t->getNumber("M_WIDTH"), 1000) << "run " << run_no;
+    }
+}
+
 struct GeometryCase {
     bool F_CRDN;
     int M_TOP, M_LEFT;

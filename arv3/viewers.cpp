@@ -15,8 +15,10 @@ namespace {
 constexpr auto kViewerStartWait = std::chrono::seconds(5);
 constexpr auto kViewerPoll = std::chrono::milliseconds(20);
 
-// Window title (UTF-8) of the viewer started last and not yet seen up.
+// Window title (UTF-8) and process of the viewer started last and not yet
+// seen up.
 std::string g_starting;
+os::StartedProgram g_startingProcess;
 std::vector<std::string> g_kept;
 
 std::string titleKey(const std::string& argument) {
@@ -33,17 +35,20 @@ bool CLOSEIT(const std::string& CLOSEDOC) {
 
 bool startViewer(const std::string& programFolder, const std::string& argument) {
     const std::string title = titleKey(argument);
-    const bool started =
-        os::startProgram(programFolder, kViewerProgram, {title}, {.showWithoutActivating = true})
-            .ok();
+    const auto started = os::startWatchedProgram(programFolder, kViewerProgram, {title},
+                                                 {.showWithoutActivating = true});
     g_starting = started ? title : std::string();
-    return started;
+    g_startingProcess = started.value;
+    return started.ok();
 }
 
 void awaitStartedViewer() {
     if (g_starting.empty()) return;
     const auto until = std::chrono::steady_clock::now() + kViewerStartWait;
-    while (!kit::titleExists(g_starting) && std::chrono::steady_clock::now() < until)
+    // A viewer that ended (one that raised an earlier viewer of its document,
+    // or failed) will read nothing more.
+    while (!kit::titleExists(g_starting) && os::programRunning(g_startingProcess) &&
+           std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(kViewerPoll);
     g_starting.clear();
 }

@@ -26,7 +26,7 @@ bool startViewer(const std::string& programFolder, const std::string& argument);
 // Waits, at most a few seconds, until the viewer started last has its window,
 // so that the next card written does not replace the files it is still to
 // read and a close request reaches it. Returns at once when that viewer is up
-// already or its start failed.
+// already, its start failed or its process has ended.
 void awaitStartedViewer();
 
 // Full arguments of the viewers started in this run while earlier viewers are

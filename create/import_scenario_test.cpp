@@ -284,6 +284,15 @@ TEST_F(ImportScenario, ATableNameReachesTheServerAsOneIdentifier) {
     EXPECT_EQ(tables, 2);
 }
 
+// A table named with its schema, as sites name them ("dbo.sep11" at SQL
+// Server; "main" is SQLite's schema), reaches the table itself.
+TEST_F(ImportScenario, ATableNamedWithItsSchema) {
+    source("vrem", tableSql("sep11", 2));
+    const ScenarioResult res = builder(importScript("vrem", {"main.sep11"}, {2}));
+    ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
+    EXPECT_EQ(staging().size(), 2u) << res.stdoutText;
+}
+
 TEST_F(ImportScenario, ClosingIsRefusedWhileTheWindowIsOpen) {
     const ScenarioResult res = builder(
         "press Win_A Button_a02\nclose Win1\nclose Win_A\nwindows\npress Win1 btnButton4\n"
@@ -351,6 +360,48 @@ TEST_F(ImportScenario, AnUnreadableSettingsFileOpensNoWindow) {
         res.hasLine("box stop||create.ini, строка 2: пароль должен быть записан в виде b64:..."))
         << res.stdoutText;
     EXPECT_FALSE(res.hasLine("window Win1\tИмпорт из базы SQL"));
+}
+
+// Passwords in a file that others may read are refused, with the fix; the
+// same file readable by its owner alone opens the window.
+TEST_F(ImportScenario, PasswordsReadableByOthersAreRefused) {
+    settings("sqlserver=SRV1\nsqlpassword=b64:c2VjcmV0\n");
+    const std::string file = (work() / "create.ini").string();
+    const std::string script = "press Win_A Button_a02\nwindows\nclose Win_A\n";
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    ScenarioResult res = builder(script);
+    ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
+    EXPECT_TRUE(res.hasLine("box stop||Файл " + file +
+                            " хранит пароли и доступен для чтения другим пользователям.\\n"
+                            "Закройте им доступ: chmod 600 " +
+                            file))
+        << res.stdoutText;
+    EXPECT_FALSE(res.hasLine("window Win1\tИмпорт из базы SQL"));
+    EXPECT_EQ(res.stdoutText.find("secret"), std::string::npos);
+
+    std::filesystem::permissions(file, std::filesystem::perms(0600));
+    res = builder("press Win_A Button_a02\nwindows\npress Win1 btnButton4\nclose Win_A\n");
+    ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
+    EXPECT_TRUE(res.hasLine("window Win1\tИмпорт из базы SQL")) << res.stdoutText;
+}
+
+// Another step's window could not be closed while the import window is open,
+// and the import window would take no input beneath it: no step starts then.
+TEST_F(ImportScenario, OtherStepsWaitForTheImportWindow) {
+    const ScenarioResult res = builder(
+        "press Win_A Button_a02\npress Win_A Button_a12\nwindows\npress Win1 btnButton4\n"
+        "press Win_A Button_a01\nwindows\nclose Win_cr\nclose Win_A\n");
+    ASSERT_EQ(res.exitCode, 0) << ::testing::PrintToString(res.lines);
+    EXPECT_TRUE(
+        res.hasLine("box exclamation||Идет импорт из базы SQL. Закройте окно импорта, "
+                    "затем начните другую операцию."))
+        << ::testing::PrintToString(res.lines);
+    std::vector<std::string> windows;
+    for (const auto& line : res.lines)
+        if (line.rfind("window Win", 0) == 0) windows.push_back(line.substr(0, line.find('\t')));
+    EXPECT_EQ(windows, (std::vector<std::string>{"window Win_A", "window Win1", "window Win_A",
+                                                 "window Win_cr"}))
+        << ::testing::PrintToString(res.lines);
 }
 
 TEST_F(ImportScenario, ASecondPressRaisesTheOpenWindow) {

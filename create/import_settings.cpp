@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/kit/text.h"
+#include "platform/os/attributes.h"
 #include "platform/text/codepage.h"
 
 namespace create {
@@ -82,7 +83,18 @@ ImportSettingsResult loadImportSettings() {
     if (!file.is_open() || file.bad())
         return {std::nullopt,
                 kit::cp(std::string("Не удается прочитать файл ") + kImportSettingsFile)};
-    return parseImportSettings(text.str());
+    ImportSettingsResult result = parseImportSettings(text.str());
+    // Base64 hides nothing: like any file of passwords it is for its owner's
+    // eyes only.
+    if (result.settings && !result.settings->ASQLPASSWORDS.empty() &&
+        os::readableByOthers(kImportSettingsFile)) {
+        const std::string path = std::filesystem::absolute(kImportSettingsFile, ec).string();
+        return {std::nullopt, kit::cp("Файл " + path +
+                                      " хранит пароли и доступен для чтения другим "
+                                      "пользователям.\r\nЗакройте им доступ: chmod 600 " +
+                                      path)};
+    }
+    return result;
 }
 
 std::string encodeImportPassword(std::string_view cp1251Password) {

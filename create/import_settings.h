@@ -11,7 +11,8 @@
 //
 // Base64 keeps the passwords out of plain sight in the file; it is an
 // encoding, not encryption: anyone who can read the file can decode them.
-// Protect the file with its permissions. A password line can be made with
+// A file holding passwords must therefore be readable by its owner alone
+// (chmod 600), or the builder refuses it. A password line can be made with
 //   printf 'sqlpassword=b64:%s\n' "$(printf '%s' 'PASSWORD' | base64 -w0)"
 #pragma once
 
@@ -41,8 +42,9 @@ struct ImportSettingsResult {
 ImportSettingsResult parseImportSettings(std::string_view text);
 
 // Reads create.ini from the current folder; a missing file gives empty lists
-// and no slow server. Fails as parseImportSettings, or when the file exists
-// but cannot be read.
+// and no slow server. Fails as parseImportSettings, when the file exists but
+// cannot be read, and when it holds passwords that its group or others may
+// read (the message names the file and the chmod that mends it).
 ImportSettingsResult loadImportSettings();
 
 // The settings line of a password ("b64:..."), for writing the file.

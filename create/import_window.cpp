@@ -146,6 +146,10 @@ std::string importRows(ImportProfile profile) {
     }
 }
 
+bool importWindowOpen() {
+    return kit::windowExists(kWin);
+}
+
 bool LCDB() {
     return st().LCDB;
 }
@@ -216,7 +220,8 @@ void TABLE_BROWSE1() {
         ~Done() { st().importing = false; }
     } done;
 
-    // The typed name reaches the server as one quoted identifier only.
+    // The typed name reaches the server as quoted identifiers only, one for
+    // each dot-separated part.
     const auto query = sql::selectAllFrom(s.TXTTABLE);
     auto& driver = importDriver();
     if (!query || !driver.open(s.handle, *query, kResultArea, kResultAlias).ok()) {

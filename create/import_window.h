@@ -35,6 +35,11 @@ void TO_DCD();
 // error handler before anything is appended.
 std::string importRows(ImportProfile profile);
 
+// Whether Win1 is open. While it is, no other step may start: its window
+// could not be closed (interactive closing is off) and Win1 would take no
+// input beneath a modal one.
+bool importWindowOpen();
+
 // The connected flag of the import (false before the first connect).
 bool LCDB();
 

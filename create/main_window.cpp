@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "create/button_handlers.h"
+#include "create/import_window.h"
 #include "create/state.h"
 #include "platform/kit/kit.h"
 #include "platform/os/folder_values.h"
@@ -18,6 +20,8 @@ struct ButtonDef {
     int row;
     const char* caption;  // UTF-8 literal
 };
+
+constexpr const char* kImportButton = "Button_a02";
 
 // Column, row and caption of every main-window button; the steps bind the handlers.
 const ButtonDef kButtons[] = {
@@ -72,6 +76,21 @@ void initState() {
     s.SHOW21 = 21;
 }
 
+// The import's own button raises its window; every other step waits until
+// the import window is closed.
+kit::Action whileNoImport(const char* button, ButtonHandler handler) {
+    if (std::string_view(button) == kImportButton) return handler;
+    return [handler] {
+        if (importWindowOpen()) {
+            kit::msgExclamation(
+                kit::cp("Идет импорт из базы SQL. Закройте окно импорта, "
+                        "затем начните другую операцию."));
+            return;
+        }
+        handler();
+    };
+}
+
 void defineMainWindow() {
     const auto& s = state();
     kit::defineWindow({.name = "Win_A",
@@ -82,8 +101,8 @@ void defineMainWindow() {
                        .font = {"Arial", s.FONT1},
                        .icon = "df1.ico",
                        .noMaximize = true});
-    kit::addLabel("Win_A",
-                  {.name = "LABEL_C1", .rect = {10, 10, 400, 0}, .value = kit::cp("Создание базы")});
+    kit::addLabel(
+        "Win_A", {.name = "LABEL_C1", .rect = {10, 10, 400, 0}, .value = kit::cp("Создание базы")});
     kit::addLabel("Win_A", {.name = "LABEL_C2",
                             .rect = {410, 10, 400, 0},
                             .value = kit::cp("Дополнительные функции")});
@@ -93,7 +112,7 @@ void defineMainWindow() {
         kit::addButton("Win_A", {.name = b.name,
                                  .rect = {x, 10 + 35 * b.row, 365, 28},
                                  .caption = kit::cp(b.caption),
-                                 .action = handler});
+                                 .action = handler ? whileNoImport(b.name, handler) : nullptr});
         if (!handler) kit::setEnabled("Win_A", b.name, false);
     }
 }

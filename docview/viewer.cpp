@@ -68,7 +68,7 @@ void defineViewerWindow() {
                        .title = s.CTITLE2,
                        .rect = {s.VBLEFT, s.VBTOP, s.VBWIDTH, s.VBHEIGHT},
                        .font = {"Arial", s.FONT1},
-                       .icon = "docview.ico",
+                       .icon = "1MAIN_ICO",
                        .onInit = FOPENACTIVEX,
                        .onRelease = TO_EXIT,
                        .onSize = ADJUST});

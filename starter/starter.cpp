@@ -16,7 +16,8 @@ void MAIN(const std::optional<kit::Text>& name) {
     if (!name) kit::releaseAllWindows(0);
     kit::showBox({.icon = kit::kIconExclamation,
                   .title = " ",
-                  .text = kit::cp("Подключена база данных — ") + *name});
+                  .text = kit::cp("Подключена база данных — ") + *name,
+                  .topmost = true});
     if (const auto folder = os::currentFolder()) os::startProgram(folder.value, CRUN, {});
 }
 

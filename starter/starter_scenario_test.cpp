@@ -67,7 +67,9 @@ TEST_F(StarterScenario, AnnouncesTheCollectionWithItsBlanksAndStartsArv3) {
     const ScenarioResult r = start({"Патенты России 2013   "});
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.lines.size(), 2u) << r.stdoutText;
-    EXPECT_EQ(r.lines[0], "box exclamation| |Подключена база данных — Патенты России 2013   ");
+    // The box stays on top of other windows.
+    EXPECT_EQ(r.lines[0],
+              "box exclamation| |Подключена база данных — Патенты России 2013   |topmost");
     EXPECT_EQ(r.lines[1], "pressed OK");
     ASSERT_TRUE(standInRan());
     std::ifstream in(root / "started.txt");
@@ -90,7 +92,7 @@ TEST_F(StarterScenario, MissingArv3IsNotReported) {
     const ScenarioResult r = start({"Base"});
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.lines.size(), 2u) << r.stdoutText;
-    EXPECT_EQ(r.lines[0], "box exclamation| |Подключена база данных — Base");
+    EXPECT_EQ(r.lines[0], "box exclamation| |Подключена база данных — Base|topmost");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // window titled by its argument. It appends to "viewers.log" in its current
 // folder what it was started for, whether it took the focus, whether the card
 // page it read names its document, and its close; on request the open viewer
-// list as it found it.
+// list as it found it, or an end at once.
 #include <QCoreApplication>
 #include <QStringList>
 #include <chrono>
@@ -77,6 +77,8 @@ void MAIN(const QStringList& args) {
     const char* quiet = std::getenv("KIT_SHOW_NO_ACTIVATE");
     note("start " + g_title + (quiet && std::string(quiet) == "1" ? " quiet" : " active"));
     noteList();
+    // A viewer that fails at start: it ends before reading anything.
+    if (std::getenv("STANDIN_EXIT_AT_ONCE")) return;
     if (kit::titleExists(g_title)) {
         kit::sendTitleRequest(g_title, kit::TitleRequest::Activate);
         note("raised " + g_title);

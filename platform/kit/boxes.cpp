@@ -41,12 +41,12 @@ int scriptedAnswer(const Box& box, const std::vector<Text>& buttons, int def) {
             if (buttons[i] == *answer) chosen = static_cast<int>(i);
         }
         if (chosen < 0) {
-            detail::scenarioRecordBox(box.icon, box.title, box.text, std::nullopt);
+            detail::scenarioRecordBox(box.icon, box.title, box.text, std::nullopt, box.topmost);
             detail::scenarioFail("no button " + utf8(*answer) + " in box");
         }
     }
     detail::scenarioRecordBox(box.icon, box.title, box.text,
-                              buttons[static_cast<std::size_t>(chosen)]);
+                              buttons[static_cast<std::size_t>(chosen)], box.topmost);
     return chosen;
 }
 
@@ -81,6 +81,7 @@ int showBox(const Box& box) {
         qb.push_back(mb.addButton(toQt(caption), QMessageBox::ActionRole));
     mb.setDefaultButton(qb[static_cast<std::size_t>(def)]);
     mb.setEscapeButton(qb[static_cast<std::size_t>(cancel)]);
+    if (box.topmost) mb.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (box.sound) QApplication::beep();
     mb.exec();
     for (std::size_t i = 0; i < qb.size(); ++i) {

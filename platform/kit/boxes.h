@@ -24,6 +24,7 @@ struct Box {
     int defaultButton = 0;        // index into buttons
     int cancelButton = -1;        // taken on Escape or close; -1: the last button
     bool sound = true;
+    bool topmost = false;  // stays on top of other windows, this program's or not
 };
 
 // Shows the box and returns the index of the button taken. In scenario mode it

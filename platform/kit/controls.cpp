@@ -112,7 +112,9 @@ void addLabel(const std::string& window, const LabelSpec& spec) {
     if (spec.action) label->setCursor(Qt::PointingHandCursor);
     detail::applyFont(label, spec.font, spec.bold, spec.italic);
     applyColors(label, QPalette::WindowText, spec.color, QPalette::Window, spec.background);
-    place(*c, label, std::nullopt, spec.rect, 120, kDefaultHeight);
+    c->fitsText = spec.rect.width <= 0;
+    place(*c, label, std::nullopt, spec.rect, c->fitsText ? label->sizeHint().width() : 120,
+          kDefaultHeight);
 }
 
 void addButton(const std::string& window, const ButtonSpec& spec) {

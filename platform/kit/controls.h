@@ -14,7 +14,7 @@ namespace kit {
 
 struct LabelSpec {
     std::string name{};
-    Rect rect{};
+    Rect rect{};  // a width of 0: as wide as the text, then and after each new text
     Text value{};
     std::optional<Font> font{};
     bool bold = false;

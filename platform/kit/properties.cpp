@@ -76,7 +76,7 @@ Text getValue(const std::string& window, const std::string& control) {
             return fromQt(text);
         }
         case Kind::ListBox:
-            return std::to_string(as<QListWidget>(c)->currentRow() + 1);
+            return std::to_string(detail::selectedListRow(as<QListWidget>(c)));
         case Kind::Grid:
             return std::to_string(c.grid->current());
         case Kind::Image:
@@ -92,9 +92,12 @@ Text getValue(const std::string& window, const std::string& control) {
 void setValue(const std::string& window, const std::string& control, const Text& value) {
     Control& c = ctl(window, control);
     switch (c.kind) {
-        case Kind::Label:
-            as<QLabel>(c)->setText(toQt(value));
+        case Kind::Label: {
+            auto* label = as<QLabel>(c);
+            label->setText(toQt(value));
+            if (c.fitsText) label->resize(label->sizeHint().width(), label->height());
             return;
+        }
         case Kind::Button:
             as<QPushButton>(c)->setText(toQt(value));
             return;
@@ -360,7 +363,7 @@ int currentRow(const std::string& window, const std::string& control) {
         case Kind::ComboBox:
             return as<QComboBox>(c)->currentIndex() + 1;
         case Kind::ListBox:
-            return as<QListWidget>(c)->currentRow() + 1;
+            return detail::selectedListRow(as<QListWidget>(c));
         case Kind::Grid:
             return c.grid->current();
         default:

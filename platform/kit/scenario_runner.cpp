@@ -10,6 +10,7 @@
 
 #include "platform/kit/error_handler.h"
 #include "platform/kit/grid_widget.h"
+#include "platform/kit/instance/title_registry.h"
 #include "platform/kit/properties.h"
 #include "platform/kit/scenario_calls.h"
 #include "platform/kit/text.h"
@@ -73,7 +74,7 @@ constexpr Shape kShapes[] = {
     {"press", 2, false},   {"set", 2, true},    {"select", 3, false}, {"dblclick", 3, false},
     {"key", 1, true},      {"answer", 0, true}, {"get", 2, false},    {"dump", 2, false},
     {"windows", 0, false}, {"close", 1, false}, {"sleep", 1, false},  {"waitfor", 3, true},
-    {"header", 3, false},  {"call", 1, true},
+    {"header", 3, false},  {"call", 1, true},     {"waittitle", 1, true},
 };
 
 Command parse(int lineNo, std::string line) {
@@ -225,6 +226,16 @@ Step runHead() {
         if (waited >= limit) scenarioFail("timeout " + winName + "." + ctrlName);
         return Step::Wait;
     }
+    if (v == "waittitle") {
+        // Any program's window, found as a user would see it: by its title.
+        if (titleExists(cmd.args[1])) {
+            done();
+            return Step::Done;
+        }
+        if (waited >= std::chrono::seconds(toInt(cmd, cmd.args[0])))
+            scenarioFail("timeout title " + cmd.args[1]);
+        return Step::Wait;
+    }
     WindowRec* w = readyWindow(cmd.args[0]);
     if (!w) {
         if (waited >= r.windowWait) scenarioFail("no window " + cmd.args[0]);
@@ -329,8 +340,9 @@ void scenarioFlush() {
 }
 
 void scenarioRecordBox(const std::string& icon, const std::string& title, const std::string& text,
-                       const std::optional<std::string>& pressed) {
-    scenarioPrint("box " + icon + "|" + escapeLine(title) + "|" + escapeLine(text));
+                       const std::optional<std::string>& pressed, bool topmost) {
+    scenarioPrint("box " + icon + "|" + escapeLine(title) + "|" + escapeLine(text) +
+                  (topmost ? "|topmost" : ""));
     if (pressed) scenarioPrint("pressed " + utf8(*pressed));
 }
 

@@ -22,10 +22,11 @@ void scenarioTick(bool answersOnly = false);
 void scenarioPrint(const std::string& line);
 void scenarioFlush();
 
-// Prints "box ICON|TITLE|TEXT" and, when given, "pressed CAPTION" (texts in
-// code page 1251, line breaks written \n).
+// Prints "box ICON|TITLE|TEXT" (with "|topmost" for a box that stays on top)
+// and, when given, "pressed CAPTION" (texts in code page 1251, line breaks
+// written \n).
 void scenarioRecordBox(const std::string& icon, const std::string& title, const std::string& text,
-                       const std::optional<std::string>& pressed);
+                       const std::optional<std::string>& pressed, bool topmost = false);
 
 // The caption (code page 1251) queued by "answer" for the next box, taken.
 std::optional<std::string> takeAnswer();

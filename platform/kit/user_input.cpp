@@ -237,7 +237,7 @@ bool userSelect(Control& c, int row) {
             auto* list = static_cast<QListWidget*>(c.widget.data());
             if (row < 1 || row > list->count()) return false;
             moveFocus(*w, &c);
-            const bool changed = list->currentRow() != row - 1;
+            const bool changed = selectedListRow(list) != row;
             {
                 const QSignalBlocker block(list);
                 list->setCurrentRow(row - 1);

@@ -1,6 +1,7 @@
 #include "platform/kit/window_registry.h"
 
 #include <QCloseEvent>
+#include <QListWidget>
 #include <QResizeEvent>
 #include <QVariant>
 
@@ -155,6 +156,11 @@ Qt::Alignment qtAlign(Align align) {
 
 bool isTrueText(const std::string& t) {
     return t == ".T." || t == ".t." || t == "T" || t == "t" || t == "1" || t == "true";
+}
+
+int selectedListRow(const QListWidget* list) {
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? list->currentRow() + 1 : 0;
 }
 
 // Window bookkeeping used by windows.cpp.

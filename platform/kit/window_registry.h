@@ -14,6 +14,7 @@
 #include "platform/kit/windows.h"
 
 class QAction;
+class QListWidget;
 
 namespace kit {
 class TitleRegistration;
@@ -54,6 +55,7 @@ struct Control {
     bool saveOnChange = false;
     bool numeric = false;
     bool upperCase = false;
+    bool fitsText = false;  // a label defined without a width: as wide as its text
     std::string imageFile;
     bool hasFocus = false;  // so that a focus loss runs its handler once
 };
@@ -128,6 +130,10 @@ void applyGeometry(QWidget* widget, const Rect& rect, int defaultWidth, int defa
 Qt::Alignment qtAlign(Align align);
 // ".T.", "T", "1" and the like: a logical value given as text.
 bool isTrueText(const std::string& text);
+
+// The selected row of a list box (from 1), 0 when no row is selected: Qt makes
+// the first row current, unselected, when an empty list takes the focus.
+int selectedListRow(const QListWidget* list);
 
 // Deletes every window's widget and title registration without running
 // handlers (the application is going away).

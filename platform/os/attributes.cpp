@@ -32,4 +32,9 @@ bool isReadOnly(const struct stat& st) {
     return (st.st_mode & S_IWOTH) == 0;
 }
 
+bool readableByOthers(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
+}
+
 }  // namespace os

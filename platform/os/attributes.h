@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <string>
 #include <string_view>
 
 namespace os {
@@ -16,5 +17,9 @@ bool isHiddenName(std::string_view name);
 // group or others, by the entry's owner and group) grant no write permission.
 // Judged by the bits alone, also for the superuser, who could write anyway.
 bool isReadOnly(const struct stat& st);
+
+// True when the file's permission bits let its group or others read it, as a
+// file of secrets must not. False for a file that does not exist.
+bool readableByOthers(const std::string& path);
 
 }  // namespace os

@@ -8,6 +8,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "platform/os/file_names.h"
 
@@ -45,6 +47,13 @@ std::string programPath(const std::string& programFolder, std::string_view origi
 
 Status startProgram(const std::string& programFolder, std::string_view originalName,
                     const std::vector<std::string>& arguments, StartOptions options) {
+    return startWatchedProgram(programFolder, originalName, arguments, options).status;
+}
+
+Result<StartedProgram> startWatchedProgram(const std::string& programFolder,
+                                           std::string_view originalName,
+                                           const std::vector<std::string>& arguments,
+                                           StartOptions options) {
     const std::string path = programPath(programFolder, originalName);
     QStringList args;
     for (const std::string& argument : arguments) args << QString::fromStdString(argument);
@@ -65,11 +74,24 @@ Status startProgram(const std::string& programFolder, std::string_view originalN
     process.setArguments(args);
     process.setProcessEnvironment(environment);
     markDescriptorsCloseOnExec();
-    if (!process.startDetached()) {
-        return Status::failure("cannot start '" + path +
-                               "': " + process.errorString().toStdString());
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) {
+        return {
+            Status::failure("cannot start '" + path + "': " + process.errorString().toStdString()),
+            {}};
     }
-    return Status::success();
+    return {Status::success(), {pid}};
+}
+
+bool programRunning(const StartedProgram& program) {
+    if (program.pid <= 0) return false;
+    // The state follows the command name's closing parenthesis.
+    std::ifstream in("/proc/" + std::to_string(program.pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size()) return false;
+    const char state = stat[close + 2];
+    return state != 'Z' && state != 'X';
 }
 
 }  // namespace os

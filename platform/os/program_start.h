@@ -29,4 +29,19 @@ std::string programPath(const std::string& programFolder, std::string_view origi
 Status startProgram(const std::string& programFolder, std::string_view originalName,
                     const std::vector<std::string>& arguments, StartOptions options = {});
 
+// A started program's process.
+struct StartedProgram {
+    long long pid = 0;
+};
+
+// As startProgram; on success also the started process, for programRunning.
+Result<StartedProgram> startWatchedProgram(const std::string& programFolder,
+                                           std::string_view originalName,
+                                           const std::vector<std::string>& arguments,
+                                           StartOptions options = {});
+
+// Whether the process still runs; an ended one that nobody has reaped yet
+// does not.
+bool programRunning(const StartedProgram& program);
+
 }  // namespace os

@@ -93,5 +93,23 @@ TEST(StartProgram, MissingOrNotRunnableFails) {
     EXPECT_FALSE(startProgram(dir.path() + "/", "starter.exe", {}));
 }
 
+// The child writes its report and ends: from then on it runs no more.
+TEST(StartProgram, WatchedProgramSeenToEnd) {
+    testing::ScratchFolder dir;
+    const auto started = startWatchedProgram(kChildFolder, "os_test_child.exe", {dir.at("r.txt")});
+    ASSERT_TRUE(started) << started.status.message();
+    EXPECT_GT(started.value.pid, 0);
+    awaitReport(dir.at("r.txt"));
+    bool running = true;
+    for (int i = 0; i < 200 && running; ++i) {
+        running = programRunning(started.value);
+        if (running) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_FALSE(running);
+    EXPECT_TRUE(programRunning({::getpid()}));
+    EXPECT_FALSE(programRunning({}));
+    EXPECT_FALSE(startWatchedProgram(dir.path() + "/", "arv3.exe", {}));
+}
+
 }  // namespace
 }  // namespace os

@@ -15,8 +15,22 @@ std::optional<std::string> quoteIdentifier(std::string_view name) {
     return out;
 }
 
+std::optional<std::string> quoteTableName(std::string_view name) {
+    std::string out;
+    std::size_t parts = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t dot = name.find('.', start);
+        const auto part = quoteIdentifier(name.substr(start, dot - start));
+        if (!part || ++parts > kMaxNameParts) return std::nullopt;
+        out += *part;
+        if (dot == std::string_view::npos) return out;
+        out += '.';
+        start = dot + 1;
+    }
+}
+
 std::optional<std::string> selectAllFrom(std::string_view table) {
-    const auto quoted = quoteIdentifier(table);
+    const auto quoted = quoteTableName(table);
     if (!quoted) return std::nullopt;
     return "SELECT * FROM " + *quoted;
 }

@@ -38,8 +38,37 @@ TEST(Identifier, RefusesNamesThatCannotBeQuoted) {
     }
 }
 
+TEST(Identifier, TableNamePartsQuotedEachOnItsOwn) {
+    struct Case {
+        const char* name;
+        const char* quoted;  // null: refused
+    } cases[] = {
+        {"sep11", "[sep11]"},
+        {"dbo.sep11", "[dbo].[sep11]"},
+        {"main.sep11", "[main].[sep11]"},
+        {"SRV.vrem.dbo.sep11", "[SRV].[vrem].[dbo].[sep11]"},
+        {"dbo.a]b", "[dbo].[a]]b]"},
+        {"dbo.sep11]; DROP TABLE x; --", "[dbo].[sep11]]; DROP TABLE x; --]"},
+        {"a.b.c.d.e", nullptr},
+        {"dbo.", nullptr},
+        {".sep11", nullptr},
+        {"vrem..sep11", nullptr},
+        {"dbo.a\nb", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto quoted = quoteTableName(c.name);
+        if (c.quoted) {
+            EXPECT_EQ(quoted, std::optional<std::string>(c.quoted)) << c.name;
+        } else {
+            EXPECT_FALSE(quoted) << c.name;
+            EXPECT_FALSE(selectAllFrom(c.name)) << c.name;
+        }
+    }
+}
+
 TEST(Identifier, SelectAllFrom) {
     EXPECT_EQ(selectAllFrom("sep22b"), "SELECT * FROM [sep22b]");
+    EXPECT_EQ(selectAllFrom("dbo.sep22b"), "SELECT * FROM [dbo].[sep22b]");
 }
 
 }  // namespace

@@ -63,6 +63,13 @@ TEST_F(ScenarioTest, WindowsGetAndCloseOfTheMainWindow) {
     EXPECT_EQ(readFile(dir_ / "released.txt"), "release Demo\nhook\n");
 }
 
+// A window is found by its title, as another program's would be.
+TEST_F(ScenarioTest, WaitForATitle) {
+    const ScenarioResult r = run("waittitle 5 Демо кит\nget Demo LBL\nclose Demo\n");
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.lines, std::vector<std::string>{"value Demo.LBL=Привет"});
+}
+
 struct ActionCase {
     const char* scenario;  // commands before "get Demo LBL_OUT"
     const char* out;       // LBL_OUT afterwards
@@ -238,16 +245,17 @@ TEST_P(FailTest, PrintsTheErrorAndEndsWithCode3) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, FailTest,
-    ::testing::Values(FailCase{"get Demo NOPE", "error no control Demo.NOPE"},
-                      FailCase{"press Nowhere BTN", "error no window Nowhere"},
-                      FailCase{"select Demo GRD 9", "error no row 9 in Demo.GRD"},
-                      FailCase{"set Demo BTN_HELLO x", "error cannot set Demo.BTN_HELLO"},
-                      FailCase{"frobnicate Demo",
-                               "error unknown command at line 1: frobnicate Demo"},
-                      FailCase{"press Demo", "error bad command at line 1: press Demo"},
-                      FailCase{"answer Maybe\npress Demo BTN_ASK", "error no button Maybe in box"},
-                      FailCase{"waitfor 1 Demo LBL_OUT never", "error timeout Demo.LBL_OUT"},
-                      FailCase{"call NOPE", "error no call NOPE"}));
+    ::testing::Values(
+        FailCase{"get Demo NOPE", "error no control Demo.NOPE"},
+        FailCase{"press Nowhere BTN", "error no window Nowhere"},
+        FailCase{"select Demo GRD 9", "error no row 9 in Demo.GRD"},
+        FailCase{"set Demo BTN_HELLO x", "error cannot set Demo.BTN_HELLO"},
+        FailCase{"frobnicate Demo", "error unknown command at line 1: frobnicate Demo"},
+        FailCase{"press Demo", "error bad command at line 1: press Demo"},
+        FailCase{"answer Maybe\npress Demo BTN_ASK", "error no button Maybe in box"},
+        FailCase{"waitfor 1 Demo LBL_OUT never", "error timeout Demo.LBL_OUT"},
+        FailCase{"waittitle 1 Нет такого окна", "error timeout title Нет такого окна"},
+        FailCase{"call NOPE", "error no call NOPE"}));
 
 TEST_F(ScenarioTest, ErrorHandlerWritesTheLogMasksSecretsAndEndsWithCode1) {
     // A queued answer is not the error box's.

@@ -96,6 +96,28 @@ TEST_F(WindowApi, LabelsButtonsAndTextBoxesReadBackWhatWasSet) {
     EXPECT_FALSE(kit::controlExists("NOPE", "L"));
 }
 
+// A caption given no width shows whole, in the window's font, and after a
+// longer text too; one given a width keeps it.
+TEST_F(WindowApi, LabelWithoutWidthFitsItsText) {
+    kit::defineWindow({.name = "Wide",
+                       .title = cp(uniqueTitle("Подписи")),
+                       .rect = {0, 0, 600, 200},
+                       .font = {"Arial", 12}});
+    kit::addLabel("Wide",
+                  {.name = "L_FIT", .rect = {10, 10, 0, 0}, .value = cp("Название (54en)")});
+    kit::addLabel("Wide",
+                  {.name = "L_SET", .rect = {10, 40, 50, 0}, .value = cp("Название (54en)")});
+    auto textWidth = [](const char* control) {
+        const auto* label = kit::windowWidget("Wide")->findChild<QLabel*>(control);
+        return label->fontMetrics().horizontalAdvance(label->text());
+    };
+    EXPECT_GE(kit::controlRect("Wide", "L_FIT").width, textWidth("L_FIT"));
+    kit::setValue("Wide", "L_FIT", cp("Реферат (57en) и ещё несколько слов"));
+    EXPECT_GE(kit::controlRect("Wide", "L_FIT").width, textWidth("L_FIT"));
+    EXPECT_EQ(kit::controlRect("Wide", "L_SET").width, 50);
+    kit::releaseWindow("Wide");
+}
+
 TEST_F(WindowApi, ComboBoxKeepsItsDisplayedTextWhenItemsChange) {
     kit::addComboBox("W", {.name = "C", .items = {"", "a", "b"}, .selected = 2});
     EXPECT_EQ(kit::getValue("W", "C"), "a");

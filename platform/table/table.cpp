@@ -7,9 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/table/create.h"
-
 #include "platform/os/file_names.h"
+#include "platform/table/create.h"
 #include "platform/table/format.h"
 #include "platform/table/hiding.h"
 #include "platform/table/names.h"
@@ -79,7 +78,9 @@ Status Table::Impl::writeField(int index, const char* bytes) {
 
 // ---------------------------------------------------------------- opening
 
-static std::string findMemo(const std::string& path) { return os::resolvePath(memoPathFor(path)); }
+static std::string findMemo(const std::string& path) {
+    return os::resolvePath(memoPathFor(path));
+}
 
 // Opens `file` with the table lock of `share`, and reads and checks its header.
 static Status openLocked(const std::string& file, OpenOptions options, Fd& fd, std::string& image,
@@ -125,6 +126,7 @@ Result<std::unique_ptr<Table>> Table::open(const std::string& requested, OpenOpt
     const std::string path = os::resolvePath(requested);
     bool rw = options.access == Access::ReadWrite;
     std::string source = path;
+    std::string memoSource;
     bool recovered = false;
     for (;;) {
         auto impl = std::make_unique<Impl>();
@@ -134,16 +136,24 @@ Result<std::unique_ptr<Table>> Table::open(const std::string& requested, OpenOpt
         if (!recovered) {
             recovered = true;
             std::string readInstead;
-            auto replaced =
-                detail::recoverRewrite(path, memoPath, impl->layout.hasMemo, rw, &readInstead);
-            if (!replaced) return replaced.status();
-            if (*replaced || !readInstead.empty()) {
+            auto together = detail::recoverTogether(path, memoPath, impl->layout.hasMemo, rw,
+                                                    &readInstead, &memoSource);
+            if (!together) return together.status();
+            bool replaced = together->replaced;
+            if (!together->journal) {
+                auto single =
+                    detail::recoverRewrite(path, memoPath, impl->layout.hasMemo, rw, &readInstead);
+                if (!single) return single.status();
+                replaced = *single;
+            }
+            if (replaced || !readInstead.empty()) {
                 if (!readInstead.empty()) source = readInstead;
                 continue;
             }
         }
         if (impl->layout.hasMemo) {
-            Fd memoFd(::open(memoPath.c_str(), (rw ? O_RDWR : O_RDONLY) | O_CLOEXEC));
+            const std::string& memoFile = memoSource.empty() ? memoPath : memoSource;
+            Fd memoFd(::open(memoFile.c_str(), (rw ? O_RDWR : O_RDONLY) | O_CLOEXEC));
             if (!memoFd.valid()) {
                 if (errno == ENOENT) {
                     return Status::error(StatusCode::NotFound, memoPath + ": memo file missing");

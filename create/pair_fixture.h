@@ -24,7 +24,8 @@ inline Row twin(const std::string& id, bool deleted = false) {
     return {{{"F54R", "R" + id}}, deleted};
 }
 
-// A pair of `stem`.db1 and `stem`.db2 holding the documents and their twins.
+// A pair of `stem`.db1 and `stem`.db2 holding the documents and their twins
+// (named after each row's first value).
 inline void writePair(const std::filesystem::path& folder, const std::string& stem,
                       const std::vector<Row>& documents) {
     std::vector<Row> twins;
@@ -47,9 +48,11 @@ inline std::vector<std::string> column(const std::filesystem::path& table,
     return rows;
 }
 
-// The documents of base.db1 by F11, each checked against its twin in base.db2.
-inline std::vector<std::string> pairRows(const std::filesystem::path& folder) {
-    std::vector<std::string> ids = column(folder / "base.db1", "F11");
+// The documents of base.db1 by their id field (the first of writePair's rows),
+// each checked against its twin in base.db2.
+inline std::vector<std::string> pairRows(const std::filesystem::path& folder,
+                                         const std::string& idField = "F11") {
+    std::vector<std::string> ids = column(folder / "base.db1", idField);
     std::vector<std::string> twins = column(folder / "base.db2", "F54R");
     EXPECT_EQ(ids.size(), twins.size()) << "the pair has unequal counts";
     for (std::size_t i = 0; i < std::min(ids.size(), twins.size()); ++i) {

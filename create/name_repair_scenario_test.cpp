@@ -14,6 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using create::testing::boxes;
 using create::testing::column;
 using create::testing::CreateScenario;
 using create::testing::Row;
@@ -50,13 +51,6 @@ std::vector<Row> rows(bool collectionForm) {
                            {"F71", form(names.f71)},
                            {"F72", form(names.f72)}}});
     }
-    return out;
-}
-
-Strings boxes(const ScenarioResult& res) {
-    Strings out;
-    for (const std::string& line : res.lines)
-        if (line.rfind("box ", 0) == 0) out.push_back(line);
     return out;
 }
 

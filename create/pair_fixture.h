@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "create/document_rows_fixture.h"
+#include "platform/kit/testing/scenario_run.h"
 #include "platform/table/table.h"
 
 namespace create::testing {
@@ -61,6 +62,14 @@ inline std::vector<std::string> pairRows(const std::filesystem::path& folder,
         EXPECT_EQ(twins[i], (marked ? "*R" : "R") + id) << "record " << i + 1;
     }
     return ids;
+}
+
+// The boxes a scenario run showed, in order ("box ICON|TITLE|TEXT").
+inline std::vector<std::string> boxes(const kit::testing::ScenarioResult& res) {
+    std::vector<std::string> out;
+    for (const std::string& line : res.lines)
+        if (line.rfind("box ", 0) == 0) out.push_back(line);
+    return out;
 }
 
 // Scenario lines that build the eleven indexes through the builder's own step

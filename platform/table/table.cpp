@@ -292,19 +292,25 @@ Status Table::setDeleted(bool on) {
 // ---------------------------------------------------------------- reading fields
 
 Status Table::readRaw(int index, std::string& out) const {
+    return readFields(index, index, out);
+}
+
+Status Table::readFields(int first, int last, std::string& out) const {
     const Impl& t = *impl_;
-    if (index < 0 || std::size_t(index) >= t.layout.fields.size()) {
+    if (first < 0 || last < first || std::size_t(last) >= t.layout.fields.size()) {
         return Status::error(StatusCode::InvalidArgument,
-                             t.path + ": no field number " + std::to_string(index));
+                             t.path + ": no field number " +
+                                 std::to_string(first < 0 || last < first ? first : last));
     }
-    std::size_t width = std::size_t(t.layout.fields[index].width);
+    const std::size_t from = t.layout.offsets[first];
+    const std::size_t width = t.layout.offsets[last] + t.layout.fields[last].width - from;
     if (t.atEof()) {
-        out.assign(t.blank, t.layout.offsets[index], width);
+        out.assign(t.blank, from, width);
         return Status::ok();
     }
     out.resize(width);
-    return t.note(detail::readAt(t.dbf.get(), out.data(), width,
-                                 t.recordOffset(t.recno) + t.layout.offsets[index], t.path));
+    return t.note(
+        detail::readAt(t.dbf.get(), out.data(), width, t.recordOffset(t.recno) + from, t.path));
 }
 
 Result<std::string> Table::getString(std::string_view name) const {

@@ -91,6 +91,8 @@ class Table {
     // Raw bytes of the field as stored (character fields padded with blanks;
     // any type). `out` is reused: no allocation once it is large enough.
     Status readRaw(int field, std::string& out) const;
+    // The bytes of the adjacent fields first..last as stored, in one read.
+    Status readFields(int first, int last, std::string& out) const;
     Result<std::string> getString(std::string_view name) const;   // raw, padded
     Result<std::string> getTrimmed(std::string_view name) const;  // trailing blanks cut
     Result<double> getNumber(std::string_view name) const;        // numeric; blanks read 0

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "create/core/pair_pack.h"
 #include "create/core/scan_support.h"
@@ -49,10 +50,18 @@ table::Result<DuplicateScan> DuplicateScan::make(table::Table& documents,
     const auto f19 = fieldOf(documents, "F19");
     if (!f11 || !f19) return f11 ? f19.status() : f11.status();
     if (NPARFORDEL == kDuplicateRemoval) {
+        std::vector<int> fields;
         for (std::string_view name : kCompared) {
             const auto f = fieldOf(documents, name);
             if (!f) return f.status();
-            scan.compared_.push_back(*f);
+            fields.push_back(*f);
+        }
+        std::sort(fields.begin(), fields.end());
+        for (const int f : fields) {
+            if (!scan.compared_.empty() && scan.compared_.back().second + 1 == f)
+                scan.compared_.back().second = f;
+            else
+                scan.compared_.emplace_back(f, f);
         }
         const auto sseek = fieldOf(documents, "SSEEK");
         const auto typeDraw = fieldOf(documents, "TYPE_DRAW");
@@ -61,16 +70,25 @@ table::Result<DuplicateScan> DuplicateScan::make(table::Table& documents,
         scan.typeDraw_ = *typeDraw;
     }
     const std::uint32_t count = documents.recordCount();
-    scan.numbers_.reserve(count);
-    scan.countries_.reserve(count);
+    scan.numbers_.resize(count);
+    scan.countries_.resize(count);
     std::string value;
     for (std::uint32_t n = 1; n <= count; ++n) {
         documents.goTo(n);
         if (const table::Status s = documents.readRaw(*f11, value); !s) return s;
-        scan.numbers_.emplace_back(trimBlanks(value));
+        scan.numbers_[n - 1] = trimBlanks(value);
         if (const table::Status s = documents.readRaw(*f19, value); !s) return s;
-        scan.countries_.emplace_back(trimBlanks(value));
-        scan.byNumber_[scan.numbers_.back()].push_back(n);
+        scan.countries_[n - 1] = trimBlanks(value);
+    }
+    // Chained from the last record down, so that every chain ascends.
+    scan.next_.assign(count, 0);
+    scan.firstOf_.reserve(count);
+    for (std::uint32_t n = count; n >= 1; --n) {
+        const std::string& number = scan.numbers_[n - 1];
+        auto [it, added] = scan.firstOf_.try_emplace(number, n);
+        if (!added) scan.next_[n - 1] = std::exchange(it->second, n);
+        if (scan.lengths_.size() <= number.size()) scan.lengths_.resize(number.size() + 1);
+        scan.lengths_[number.size()] = true;
     }
     return scan;
 }
@@ -88,10 +106,12 @@ table::Status DuplicateScan::VFGNUMBER2() {
     // that begins CNUMDOC, the empty one included.
     candidates_.clear();
     int lists = 0;
-    for (std::size_t length = 0; length <= CNUMDOC_.size(); ++length) {
-        const auto it = byNumber_.find(CNUMDOC_.substr(0, length));
-        if (it == byNumber_.end()) continue;
-        candidates_.insert(candidates_.end(), it->second.begin(), it->second.end());
+    const std::string_view number = CNUMDOC_;
+    for (std::size_t length = 0; length <= number.size() && length < lengths_.size(); ++length) {
+        if (!lengths_[length]) continue;
+        const auto it = firstOf_.find(number.substr(0, length));
+        if (it == firstOf_.end()) continue;
+        for (std::uint32_t m = it->second; m != 0; m = next_[m - 1]) candidates_.push_back(m);
         ++lists;
     }
     if (lists > 1) std::sort(candidates_.begin(), candidates_.end());
@@ -123,19 +143,22 @@ table::Status DuplicateScan::VFGNUMBER2() {
 table::Result<bool> DuplicateScan::sameContent(std::uint32_t m) {
     if (!keptRead_) {
         documents_.goTo(NRECNO_);
-        kept_.resize(compared_.size() + 1);
-        for (std::size_t i = 0; i < compared_.size(); ++i)
-            if (const table::Status s = documents_.readRaw(compared_[i], kept_[i]); !s) return s;
-        if (const table::Status s = documents_.readRaw(typeDraw_, kept_.back()); !s) return s;
+        kept_.resize(compared_.size());
+        for (std::size_t i = 0; i < compared_.size(); ++i) {
+            const auto [first, last] = compared_[i];
+            if (const table::Status s = documents_.readFields(first, last, kept_[i]); !s) return s;
+        }
+        if (const table::Status s = documents_.readRaw(typeDraw_, keptDraw_); !s) return s;
         keptRead_ = true;
     }
     documents_.goTo(m);
     for (std::size_t i = 0; i < compared_.size(); ++i) {
-        if (const table::Status s = documents_.readRaw(compared_[i], value_); !s) return s;
+        const auto [first, last] = compared_[i];
+        if (const table::Status s = documents_.readFields(first, last, value_); !s) return s;
         if (value_ != kept_[i]) return false;
     }
     if (const table::Status s = documents_.readRaw(typeDraw_, value_); !s) return s;
-    return trimBlanks(value_).empty() || !trimBlanks(kept_.back()).empty();
+    return trimBlanks(value_).empty() || !trimBlanks(keptDraw_).empty();
 }
 
 table::Result<bool> deleteMarkedDuplicates(table::Table& documents, table::Table& upper) {

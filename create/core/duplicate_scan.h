@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "hsx/snapshot.h"
@@ -59,14 +60,20 @@ class DuplicateScan {
     const hsx::Snapshot& index_;
     int mode_;
     std::string& CNUMBER_;
-    std::vector<int> compared_;  // the 25 content fields
+    // The 25 content fields, as runs of adjacent fields (first, last) read in one go.
+    std::vector<std::pair<int, int>> compared_;
     int sseek_ = -1, typeDraw_ = -1;
     std::vector<std::string> numbers_, countries_;  // trimmed, by record number - 1
-    std::unordered_map<std::string, std::vector<std::uint32_t>> byNumber_;
+    // The records of each number, ascending: the first, then next_[n - 1]
+    // after record n (0 at the end). Keys view into numbers_.
+    std::unordered_map<std::string_view, std::uint32_t> firstOf_;
+    std::vector<std::uint32_t> next_;
+    std::vector<bool> lengths_;  // lengths_[k]: some number is k bytes long
 
     std::uint32_t NRECNO_ = 0;
     std::string CNUMDOC_, CCOUNTRY_;
-    std::vector<std::string> kept_;  // the scanned record's compared fields, when read
+    std::vector<std::string> kept_;  // the scanned record's runs, when read
+    std::string keptDraw_;           // and its TYPE_DRAW
     bool keptRead_ = false;
     std::string CDOUBLE_, value_;
     std::vector<std::uint32_t> candidates_;

@@ -5,6 +5,7 @@
 #include "create/core/document_selection.h"
 #include "create/file_removal.h"
 #include "create/pair_check.h"
+#include "create/step_check.h"
 #include "platform/kit/kit.h"
 #include "platform/table/work_areas.h"
 
@@ -15,7 +16,7 @@ void deleteSelected(Selection what, const char* noneFound) {
     const CollectionPair pair = openCollectionPair();
     if (pairIsWhole(pair.documents, pair.upper)) {
         const auto selected = markSelected(pair.documents, pair.upper, what);
-        if (!selected) kit::runtimeError(selected.status().message());
+        check(selected.status());
         // Indexes over the old record numbers would list other documents.
         if (packCollectionPair(pair) > 0) DEL_HSX();
         kit::msgInfo(kit::cp(*selected ? "Записи удалены." : noneFound));

@@ -4,6 +4,7 @@
 
 #include "collection/files.h"
 #include "create/core/pair_pack.h"
+#include "create/step_check.h"
 #include "platform/kit/kit.h"
 #include "platform/table/work_areas.h"
 
@@ -17,16 +18,14 @@ CollectionPair openCollectionPair() {
     const std::pair<int, std::string_view> order[] = {{2, files::kUpperCaseTable},
                                                       {1, files::kDocumentTable}};
     for (auto [area, file] : order) {
-        const table::Status s =
-            areas.use(area, std::string(file), area == 1 ? "MAINBASE" : "RUSBASE");
-        if (!s) kit::runtimeError(s.message());
+        check(areas.use(area, std::string(file), area == 1 ? "MAINBASE" : "RUSBASE"));
     }
     return {*areas.at(1), *areas.at(2)};
 }
 
 std::uint32_t packCollectionPair(const CollectionPair& pair) {
     const auto removed = packPair(pair.documents, pair.upper);
-    if (!removed) kit::runtimeError(removed.status().message());
+    check(removed.status());
     return *removed;
 }
 

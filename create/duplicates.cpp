@@ -14,6 +14,7 @@
 #include "create/pair_check.h"
 #include "create/progress.h"
 #include "create/state.h"
+#include "create/step_check.h"
 #include "platform/kit/kit.h"
 #include "platform/os/file_names.h"
 #include "platform/os/files.h"
@@ -30,10 +31,6 @@ struct DuplicateWindow {
     std::string CNUMBER;
 };
 DuplicateWindow dubl;
-
-void check(const table::Status& s) {
-    if (!s) kit::runtimeError(s.message());
-}
 
 void showDuplicateWindow(const char* title, const char* caption) {
     progressReset(false);

@@ -5,6 +5,7 @@
 #include "collection/files.h"
 #include "create/button_handlers.h"
 #include "create/core/header_rebuild.h"
+#include "create/step_check.h"
 #include "platform/kit/kit.h"
 #include "platform/table/work_areas.h"
 
@@ -19,19 +20,19 @@ void TMP_INCUT() {
     auto& areas = table::WorkAreas::instance();
     areas.closeAll();
     const std::string header(collection::files::kCollectionHeader);
-    if (const table::Status s = areas.use(1, header, "base1"); !s) kit::runtimeError(s.message());
+    check(areas.use(1, header, "base1"));
     areas.select(2);
     const auto rebuilt = rebuildHeader(*areas.at(1), std::string(kScratchHeader));
     areas.closeAll();
-    if (!rebuilt) kit::runtimeError(rebuilt.status().message());
+    check(rebuilt.status());
     if (*rebuilt == HeaderRebuild::FieldsMissing) {
         kit::msgStop(
             kit::cp("В таблице base.set нет полей NAME, B_COUNT, L_ISLB, NV, NAME2. "
                     "Заголовок оставлен как есть."));
     } else if (*rebuilt == HeaderRebuild::NoRecord) {
         kit::msgStop(kit::cp("В таблице base.set нет записи. Заголовок оставлен как есть."));
-    } else if (const table::Status s = replaceHeader(std::string(kScratchHeader), header); !s) {
-        kit::runtimeError(s.message());
+    } else {
+        check(replaceHeader(std::string(kScratchHeader), header));
     }
 }
 

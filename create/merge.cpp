@@ -7,6 +7,7 @@
 #include "create/core/record_append.h"
 #include "create/operation_window.h"
 #include "create/progress.h"
+#include "create/step_check.h"
 #include "platform/kit/kit.h"
 #include "platform/table/work_areas.h"
 
@@ -17,10 +18,6 @@ namespace files = collection::files;
 
 constexpr const char* kSourceAlias = "table";
 constexpr const char* kTargetAlias = "MAINBASE";
-
-void check(const table::Status& s) {
-    if (!s) kit::runtimeError(s.message());
-}
 
 void openMerge(std::string_view source, std::string_view target, void (*worker)()) {
     auto& areas = table::WorkAreas::instance();
@@ -44,7 +41,7 @@ void mergeAll(std::span<const std::string_view> fields) {
     table::Table* target = areas.byAlias(kTargetAlias);
     if (source && target) {
         auto appender = RecordAppender::make(*source, *target, fields);
-        if (!appender) kit::runtimeError(appender.status().message());
+        check(appender.status());
         // By number: a deleted record is appended, marked, even while deleted
         // records are hidden, or the second merge would pair other records.
         while (!source->eof()) {

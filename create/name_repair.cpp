@@ -7,6 +7,7 @@
 #include "create/button_handlers.h"
 #include "create/core/diacritics.h"
 #include "create/core/scan_support.h"
+#include "create/step_check.h"
 #include "platform/kit/kit.h"
 #include "platform/table/work_areas.h"
 
@@ -17,10 +18,6 @@ namespace files = collection::files;
 
 constexpr const char* kAlias = "MAINBASE";
 constexpr const char* kCrLf = "\r\n";
-
-void check(const table::Status& s) {
-    if (!s) kit::runtimeError(s.message());
-}
 
 table::Table& current() {
     table::Table* t = table::WorkAreas::instance().byAlias(kAlias);

@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "bench/create/bench_support.h"
 #include "collection/files.h"
 #include "collection/structures.h"
 #include "collection/table_structure.h"
@@ -28,18 +29,9 @@ namespace {
 
 namespace files = collection::files;
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "create_duplicate_bench: %s\n", what.c_str());
-    std::exit(1);
-}
-
-void check(const table::Status& s) {
-    if (!s) fail(s.message());
-}
+using bench::check;
+using bench::fail;
+using bench::seconds;
 
 // The fields of document k, the same whenever asked for.
 void fill(table::Table& t, std::uint32_t k) {

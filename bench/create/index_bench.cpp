@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/create/bench_support.h"
 #include "collection/files.h"
 #include "collection/structures.h"
 #include "collection/table_structure.h"
@@ -29,18 +30,9 @@ namespace {
 
 namespace files = collection::files;
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "create_index_bench: %s\n", what.c_str());
-    std::exit(1);
-}
-
-void check(const table::Status& s) {
-    if (!s) fail(s.message());
-}
+using bench::check;
+using bench::fail;
+using bench::seconds;
 
 // Words of a patent text, in Latin and in upper-case code page 1251.
 class TextMaker {

@@ -73,14 +73,8 @@ std::uint32_t writeCollection(std::uint32_t documents) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::uint32_t documents =
-        argc > 1 ? std::uint32_t(std::strtoul(argv[1], nullptr, 10)) : 100000;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::filesystem::path folder =
-        std::filesystem::path(argc > 2 ? argv[2] : (tmp && *tmp ? tmp : "/tmp")) /
-        ("create_duplicate_bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    const std::uint32_t documents = bench::documentsArgument(argc, argv);
+    const std::filesystem::path folder = bench::enterScratchFolder(argc, argv);
 
     auto start = std::chrono::steady_clock::now();
     const std::uint32_t repeated = writeCollection(documents);

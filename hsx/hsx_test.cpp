@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hsx/index.h"
+#include "hsx/snapshot.h"
 
 namespace hsx {
 namespace {
@@ -517,6 +518,30 @@ TEST(BufferSize, Kilobytes) {
     } cases[] = {{0, 16384},  {10, 10240},   {1, 1024}, {63, 64512},
                  {64, 64536}, {1000, 64536}, {-3, 512}, {2147483647, 64536}};
     for (const auto& c : cases) EXPECT_EQ(Index::bufferBytes(c.kb), c.bytes) << c.kb;
+}
+
+TEST_F(Hsx, SnapshotGivesTheCandidatesOfASearch) {
+    const std::string file = path("i11.hsx");
+    const std::vector<std::string> texts = {"4711", "47", "", "1147", "AB C", "4711", "abc"};
+    build(file, 1, texts);
+    Snapshot snap;
+    ASSERT_EQ(snap.load(file), 0);
+    EXPECT_EQ(snap.count(), texts.size());
+    for (const char* search : {"4711", "47", "", "ABC", "x"}) {
+        SCOPED_TRACE(search);
+        int h = HS_OPEN(file, 10, 3);
+        ASSERT_GE(h, 0);
+        ASSERT_EQ(HS_SET(h, search), 1);
+        const std::vector<int> expected = candidates(h);
+        HS_CLOSE(h);
+        const Query q = snap.query(search);
+        std::vector<int> got;
+        for (std::uint32_t n = 1; n <= snap.count(); ++n)
+            if (snap.candidate(n, q, false)) got.push_back(int(n));
+        EXPECT_EQ(got, expected);
+    }
+    EXPECT_EQ(snap.load(path("missing.hsx")), HS_ERR_OPEN);
+    EXPECT_EQ(snap.count(), 0u);
 }
 
 }  // namespace

@@ -140,6 +140,14 @@ int Index::add(std::string_view text, bool deleted) {
     return int(n);
 }
 
+int Index::readAll(std::vector<std::uint8_t>& out) {
+    if (int r = flush(); r < 0) return r;
+    out.resize(std::size_t(count_) * rule_.size);
+    if (!out.empty() && !file_.readAt(std::int64_t(kHeaderSize), out.data(), out.size()))
+        return HS_ERR_READ;
+    return 0;
+}
+
 int Index::set(std::string_view text) {
     if (count_ == 0) return HS_ERR_EMPTY;
     if (int r = flush(); r < 0) return r;

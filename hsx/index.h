@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hsx/candidate.h"
 #include "hsx/file.h"
@@ -39,6 +40,9 @@ class Index {
 
     // Writes what is pending and closes the file; returns 1 or the first write's code.
     int close();
+
+    // Reads every signature into `out` (count() * S bytes); 0 or HS_ERR_READ.
+    int readAll(std::vector<std::uint8_t>& out);
 
     std::uint32_t count() const { return count_; }
     const PairRule& rule() const { return rule_; }

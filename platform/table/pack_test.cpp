@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/table/create.h"
 #include "platform/table/rewrite_hook.h"
@@ -107,21 +104,10 @@ struct CrashCase {
 class PackCrashTest : public PackTest, public ::testing::WithParamInterface<CrashCase> {};
 
 TEST_P(PackCrashTest, KilledRewriteLeavesOldOrNewTable) {
-    static testing::RewriteStage killAt;
-    killAt = GetParam().stage;
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        testing::setRewriteHook([](testing::RewriteStage stage) {
-            if (stage == killAt) ::raise(SIGKILL);
-        });
+    ASSERT_TRUE(test::killedAt(GetParam().stage, [this] {
         auto t = Table::open(path);
         if (t) GetParam().zap ? (void)(*t)->zap() : (void)(*t)->pack();
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    }));
 
     // A read-only open (it may not repair) sees the same table as a repairing one.
     for (Access access : {Access::ReadOnly, Access::ReadWrite}) {
@@ -143,6 +129,106 @@ INSTANTIATE_TEST_SUITE_P(
         bool written = info.param.stage == testing::RewriteStage::Written;
         return std::string(info.param.zap ? "Zap" : "Pack") + (written ? "Written" : "MemoRenamed");
     });
+
+// base.db1 of PackTest with its twin base.db2: the same ids, the same marks.
+class PackTogetherTest : public PackTest {
+  protected:
+    void SetUp() override {
+        PackTest::SetUp();
+        twin = dir.file("base.db2");
+        ASSERT_TRUE(createTable(twin, {{{"F54R", FieldType::Character, 1100}}}).isOk());
+        auto t = Table::open(twin);
+        ASSERT_TRUE(t.isOk());
+        for (int i = 1; i <= 5; ++i) {
+            ASSERT_TRUE((*t)->append().isOk());
+            ASSERT_TRUE((*t)->setString("F54R", std::to_string(i)).isOk());
+            if (i % 2 == 0) {
+                ASSERT_TRUE((*t)->setDeleted(true).isOk());
+            }
+        }
+    }
+    static std::string twinContents(Table& t) {
+        std::string ids;
+        for (std::uint32_t n = 1; n <= t.recordCount(); ++n) {
+            t.goTo(n);
+            ids += t.getTrimmed("F54R").value();
+        }
+        return ids;
+    }
+    static Status packBoth(Table& a, Table& b) {
+        Table* both[] = {&a, &b};
+        return Table::packTogether(both);
+    }
+    std::string twin;
+};
+
+TEST_F(PackTogetherTest, PacksBothAndLeavesNothingBehind) {
+    auto a = Table::open(path);
+    auto b = Table::open(twin);
+    ASSERT_TRUE(a.isOk() && b.isOk());
+    ASSERT_TRUE(packBoth(**a, **b).isOk());
+    EXPECT_EQ(contents(**a), "135");
+    EXPECT_EQ(twinContents(**b), "135");
+    for (const char* name : {"base.db1.new", "base.fpt.new", "base.db2.new", "base.pack"})
+        EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
+}
+
+TEST_F(PackTogetherTest, TablesOfAnotherStemAreRefused) {
+    std::string other = dir.file("other.db2");
+    ASSERT_TRUE(createTable(other, {{{"F54R", FieldType::Character, 1100}}}).isOk());
+    auto a = Table::open(path);
+    auto b = Table::open(other);
+    ASSERT_TRUE(a.isOk() && b.isOk());
+    EXPECT_EQ(packBoth(**a, **b).code(), StatusCode::InvalidArgument);
+    EXPECT_EQ((*a)->recordCount(), 5u);
+}
+
+TEST_F(PackTogetherTest, JournalCutShortUndoesThePack) {
+    test::writeFile(twin + ".new", "half a table");
+    test::writeFile(dir.file("base.pack"), "base.fpt\nbase.db1\nbase.db2\n");
+    auto b = Table::open(twin);
+    ASSERT_TRUE(b.isOk()) << b.status().message();
+    EXPECT_EQ(twinContents(**b), "12345");
+    EXPECT_FALSE(std::filesystem::exists(twin + ".new"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("base.pack")));
+}
+
+std::string stageName(testing::RewriteStage stage) {
+    static const char* const names[] = {"Written", "MemoRenamed", "Journaled", "TableRenamed"};
+    return names[int(stage)];
+}
+
+class PackTogetherCrashTest : public PackTogetherTest,
+                              public ::testing::WithParamInterface<CrashCase> {};
+
+// Killed at any stage, both tables open as they were or both packed, whichever
+// of the two is opened first and whether it may repair or not.
+TEST_P(PackTogetherCrashTest, KilledPackLeavesBothOldOrBothNew) {
+    ASSERT_TRUE(test::killedAt(GetParam().stage, [this] {
+        auto a = Table::open(path);
+        auto b = Table::open(twin);
+        if (a && b) (void)packBoth(**a, **b);
+    }));
+
+    for (Access access : {Access::ReadOnly, Access::ReadWrite}) {
+        auto b = Table::open(twin, {Share::Exclusive, access});
+        ASSERT_TRUE(b.isOk()) << b.status().message();
+        EXPECT_EQ(twinContents(**b), GetParam().expected);
+        auto a = Table::open(path, {Share::Exclusive, access});
+        ASSERT_TRUE(a.isOk()) << a.status().message();
+        EXPECT_EQ(contents(**a), GetParam().expected);
+    }
+    for (const char* name : {"base.db1.new", "base.fpt.new", "base.db2.new", "base.pack"})
+        EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, PackTogetherCrashTest,
+    ::testing::Values(CrashCase{testing::RewriteStage::Written, false, "12345"},
+                      CrashCase{testing::RewriteStage::Journaled, false, "135"},
+                      CrashCase{testing::RewriteStage::MemoRenamed, false, "135"},
+                      CrashCase{testing::RewriteStage::TableRenamed, false, "135"}),
+    [](const ::testing::TestParamInfo<CrashCase>& info) { return stageName(info.param.stage); });
 
 TEST_F(PackTest, TableWithoutMemoDropsAnUnfinishedRewrite) {
     std::string plain = dir.file("base.db2");

@@ -30,7 +30,7 @@ namespace detail {
 
 namespace f = format;
 
-static void reach(testing::RewriteStage stage) {
+void reach(testing::RewriteStage stage) {
     if (testing::gHook) testing::gHook(stage);
 }
 
@@ -100,7 +100,7 @@ static Result<std::uint32_t> copyRecords(Table::Impl& impl, int outFd, const std
     return kept;
 }
 
-Status rewrite(Table::Impl& impl, bool keepLive) {
+Result<PendingRewrite> prepareRewrite(Table::Impl& impl, bool keepLive) {
     if (impl.options.share != Share::Exclusive) {
         return Status::error(StatusCode::SharingViolation, impl.path + ": needs an exclusive open");
     }
@@ -109,82 +109,97 @@ Status rewrite(Table::Impl& impl, bool keepLive) {
     struct stat info {};
     mode_t mode = ::fstat(impl.dbf.get(), &info) == 0 ? (info.st_mode & 07777) : 0644;
 
+    PendingRewrite p;
     const bool hasMemo = impl.memo.attached();
-    const std::string tableNew = newPathFor(impl.path);
-    const std::string memoNew = hasMemo ? newPathFor(impl.memo.path()) : std::string();
-    MemoFile newMemo;
+    p.tableNew = newPathFor(impl.path);
+    p.memoNew = hasMemo ? newPathFor(impl.memo.path()) : std::string();
     if (hasMemo) {
         // The memo's leftover is made first so that it is there whenever the
         // table's is, until the memo is renamed.
-        auto fd = createBeside(memoNew, mode);
+        auto fd = createBeside(p.memoNew, mode);
         if (!fd) return fd.status();
-        st = MemoFile::writeEmptyHeader(fd->get(), memoNew);
-        if (st) st = newMemo.attach(std::move(fd.value()), memoNew);
+        st = MemoFile::writeEmptyHeader(fd->get(), p.memoNew);
+        if (st) st = p.newMemo.attach(std::move(fd.value()), p.memoNew);
         if (!st) {
-            removeLeftovers(tableNew, memoNew);
+            discardRewrite(p);
             return st;
         }
     }
-    auto out = createBeside(tableNew, mode);
+    auto out = createBeside(p.tableNew, mode);
     if (!out) {
-        removeLeftovers(tableNew, memoNew);
+        discardRewrite(p);
         return out.status();
     }
-    std::string image = impl.image;
-    setRecordCount(image, 0);
-    stampToday(image);
-    st = writeAt(out->get(), image.data(), image.size(), 0, tableNew);
-    std::uint32_t kept = 0;
+    p.out = std::move(out.value());
+    p.image = impl.image;
+    setRecordCount(p.image, 0);
+    stampToday(p.image);
+    st = writeAt(p.out.get(), p.image.data(), p.image.size(), 0, p.tableNew);
     if (st && keepLive) {
-        auto copied = copyRecords(impl, out->get(), tableNew, hasMemo ? &newMemo : nullptr);
+        auto copied = copyRecords(impl, p.out.get(), p.tableNew, hasMemo ? &p.newMemo : nullptr);
         if (copied)
-            kept = *copied;
+            p.kept = *copied;
         else
             st = copied.status();
     } else if (st) {
         char end = static_cast<char>(f::kFileEnd);
-        st = writeAt(out->get(), &end, 1, image.size(), tableNew);
+        st = writeAt(p.out.get(), &end, 1, p.image.size(), p.tableNew);
     }
     if (st) {
-        setRecordCount(image, kept);
-        st = writeAt(out->get(), image.data(), image.size(), 0, tableNew);
+        setRecordCount(p.image, p.kept);
+        st = writeAt(p.out.get(), p.image.data(), p.image.size(), 0, p.tableNew);
     }
-    if (st) st = syncFile(out->get(), tableNew);
-    if (st && hasMemo) st = syncFile(newMemo.fd(), memoNew);
+    if (st) st = syncFile(p.out.get(), p.tableNew);
+    if (st && hasMemo) st = syncFile(p.newMemo.fd(), p.memoNew);
     if (!st) {
-        removeLeftovers(tableNew, memoNew);
+        discardRewrite(p);
         return st;
     }
-    reach(testing::RewriteStage::Written);
+    return p;
+}
+
+void discardRewrite(const PendingRewrite& pending) {
+    removeLeftovers(pending.tableNew, pending.memoNew);
+}
+
+Status installRewrite(Table::Impl& impl, PendingRewrite& p, bool undoOnFailure) {
+    const bool hasMemo = !p.memoNew.empty();
     if (hasMemo) {
-        if (::rename(memoNew.c_str(), impl.memo.path().c_str()) != 0) {
-            Status failed = osError(StatusCode::IoError, memoNew, "cannot rename");
-            removeLeftovers(tableNew, memoNew);
+        if (::rename(p.memoNew.c_str(), impl.memo.path().c_str()) != 0) {
+            Status failed = osError(StatusCode::IoError, p.memoNew, "cannot rename");
+            if (undoOnFailure) discardRewrite(p);
             return failed;
         }
         reach(testing::RewriteStage::MemoRenamed);
     }
-    if (::rename(tableNew.c_str(), impl.path.c_str()) != 0) {
+    if (::rename(p.tableNew.c_str(), impl.path.c_str()) != 0) {
         // The memo is already new: the next open finishes the rename.
         impl.damaged = true;
-        return osError(StatusCode::IoError, tableNew, "cannot rename");
+        return osError(StatusCode::IoError, p.tableNew, "cannot rename");
     }
     syncFolderOf(impl.path);
     std::string memoPath = impl.memo.path();
-    impl.dbf = std::move(out.value());
+    impl.dbf = std::move(p.out);
     if (hasMemo) {
-        impl.memo = std::move(newMemo);
+        impl.memo = std::move(p.newMemo);
         // The new memo now lives under the old name.
         impl.memo.setPath(memoPath);
     }
-    impl.image = std::move(image);
-    impl.count = kept;
+    impl.image = std::move(p.image);
+    impl.count = p.kept;
     impl.countPending = false;  // the new file's header holds it
     impl.touched = false;
     impl.recno = 1;
     impl.bof = false;
     impl.found = false;
     return Status::ok();
+}
+
+Status rewrite(Table::Impl& impl, bool keepLive) {
+    auto pending = prepareRewrite(impl, keepLive);
+    if (!pending) return pending.status();
+    reach(testing::RewriteStage::Written);
+    return installRewrite(impl, *pending, true);
 }
 
 // True when `file` holds a complete table (its header and all its records).

@@ -7,9 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/table/create.h"
-
 #include "platform/os/file_names.h"
+#include "platform/table/create.h"
 #include "platform/table/format.h"
 #include "platform/table/hiding.h"
 #include "platform/table/names.h"
@@ -79,7 +78,9 @@ Status Table::Impl::writeField(int index, const char* bytes) {
 
 // ---------------------------------------------------------------- opening
 
-static std::string findMemo(const std::string& path) { return os::resolvePath(memoPathFor(path)); }
+static std::string findMemo(const std::string& path) {
+    return os::resolvePath(memoPathFor(path));
+}
 
 // Opens `file` with the table lock of `share`, and reads and checks its header.
 static Status openLocked(const std::string& file, OpenOptions options, Fd& fd, std::string& image,
@@ -125,6 +126,7 @@ Result<std::unique_ptr<Table>> Table::open(const std::string& requested, OpenOpt
     const std::string path = os::resolvePath(requested);
     bool rw = options.access == Access::ReadWrite;
     std::string source = path;
+    std::string memoSource;
     bool recovered = false;
     for (;;) {
         auto impl = std::make_unique<Impl>();
@@ -134,16 +136,24 @@ Result<std::unique_ptr<Table>> Table::open(const std::string& requested, OpenOpt
         if (!recovered) {
             recovered = true;
             std::string readInstead;
-            auto replaced =
-                detail::recoverRewrite(path, memoPath, impl->layout.hasMemo, rw, &readInstead);
-            if (!replaced) return replaced.status();
-            if (*replaced || !readInstead.empty()) {
+            auto together = detail::recoverTogether(path, memoPath, impl->layout.hasMemo, rw,
+                                                    &readInstead, &memoSource);
+            if (!together) return together.status();
+            bool replaced = together->replaced;
+            if (!together->journal) {
+                auto single =
+                    detail::recoverRewrite(path, memoPath, impl->layout.hasMemo, rw, &readInstead);
+                if (!single) return single.status();
+                replaced = *single;
+            }
+            if (replaced || !readInstead.empty()) {
                 if (!readInstead.empty()) source = readInstead;
                 continue;
             }
         }
         if (impl->layout.hasMemo) {
-            Fd memoFd(::open(memoPath.c_str(), (rw ? O_RDWR : O_RDONLY) | O_CLOEXEC));
+            const std::string& memoFile = memoSource.empty() ? memoPath : memoSource;
+            Fd memoFd(::open(memoFile.c_str(), (rw ? O_RDWR : O_RDONLY) | O_CLOEXEC));
             if (!memoFd.valid()) {
                 if (errno == ENOENT) {
                     return Status::error(StatusCode::NotFound, memoPath + ": memo file missing");
@@ -282,19 +292,25 @@ Status Table::setDeleted(bool on) {
 // ---------------------------------------------------------------- reading fields
 
 Status Table::readRaw(int index, std::string& out) const {
+    return readFields(index, index, out);
+}
+
+Status Table::readFields(int first, int last, std::string& out) const {
     const Impl& t = *impl_;
-    if (index < 0 || std::size_t(index) >= t.layout.fields.size()) {
+    if (first < 0 || last < first || std::size_t(last) >= t.layout.fields.size()) {
         return Status::error(StatusCode::InvalidArgument,
-                             t.path + ": no field number " + std::to_string(index));
+                             t.path + ": no field number " +
+                                 std::to_string(first < 0 || last < first ? first : last));
     }
-    std::size_t width = std::size_t(t.layout.fields[index].width);
+    const std::size_t from = t.layout.offsets[first];
+    const std::size_t width = t.layout.offsets[last] + t.layout.fields[last].width - from;
     if (t.atEof()) {
-        out.assign(t.blank, t.layout.offsets[index], width);
+        out.assign(t.blank, from, width);
         return Status::ok();
     }
     out.resize(width);
-    return t.note(detail::readAt(t.dbf.get(), out.data(), width,
-                                 t.recordOffset(t.recno) + t.layout.offsets[index], t.path));
+    return t.note(
+        detail::readAt(t.dbf.get(), out.data(), width, t.recordOffset(t.recno) + from, t.path));
 }
 
 Result<std::string> Table::getString(std::string_view name) const {

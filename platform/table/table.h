@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -90,6 +91,8 @@ class Table {
     // Raw bytes of the field as stored (character fields padded with blanks;
     // any type). `out` is reused: no allocation once it is large enough.
     Status readRaw(int field, std::string& out) const;
+    // The bytes of the adjacent fields first..last as stored, in one read.
+    Status readFields(int first, int last, std::string& out) const;
     Result<std::string> getString(std::string_view name) const;   // raw, padded
     Result<std::string> getTrimmed(std::string_view name) const;  // trailing blanks cut
     Result<double> getNumber(std::string_view name) const;        // numeric; blanks read 0
@@ -140,6 +143,16 @@ class Table {
     Status pack();
     // Removes every record, as safely as pack(). Exclusive read-write only.
     Status zap();
+    // Packs tables that belong together record by record (base.db1 with
+    // base.db2) so that all end packed or none, also when the process dies
+    // midway: every new file is written and synced before the first rename,
+    // under a journal "<stem>.pack" beside them; an open of any of them that
+    // finds the journal complete finishes the renames (a read-only open reads
+    // the new files instead), one that finds it incomplete undoes the pack.
+    // The tables: exclusive read-write opens of distinct files in one folder
+    // with one name stem (InvalidArgument otherwise, nothing changed). Each is
+    // left at its top.
+    static Status packTogether(std::span<Table* const> tables);
     // Flushes the table and memo to disk (fsync).
     Status commit();
 

@@ -7,6 +7,7 @@
 #include "platform/table/file_io.h"
 #include "platform/table/header_codec.h"
 #include "platform/table/memo_file.h"
+#include "platform/table/rewrite_hook.h"
 #include "platform/table/table.h"
 
 namespace table {
@@ -52,6 +53,33 @@ namespace detail {
 std::string newPathFor(const std::string& path);
 // Rewrites the table keeping its live records (keepLive) or none; see format.md.
 Status rewrite(Table::Impl& impl, bool keepLive);
+
+// The two halves of a rewrite: the new files written and synced beside the
+// old ones, then renamed into place (memo first) and taken over by the open.
+struct PendingRewrite {
+    std::string tableNew, memoNew;  // memoNew empty for a table without memo
+    Fd out;
+    MemoFile newMemo;
+    std::string image;
+    std::uint32_t kept = 0;
+};
+Result<PendingRewrite> prepareRewrite(Table::Impl& impl, bool keepLive);
+void discardRewrite(const PendingRewrite& pending);
+// A failed memo rename removes the new files only when `undoOnFailure`.
+Status installRewrite(Table::Impl& impl, PendingRewrite& pending, bool undoOnFailure);
+void reach(testing::RewriteStage stage);
+
+// Finishes a pack of several tables (Table::packTogether) that a dead process
+// left under its journal. `journal` is true when one names this table: then
+// `replaced` says the files were renamed (the caller reopens), and a
+// read-only open is given the new files to read instead.
+struct TogetherRecovery {
+    bool journal = false;
+    bool replaced = false;
+};
+Result<TogetherRecovery> recoverTogether(const std::string& path, const std::string& memoPath,
+                                         bool hasMemo, bool canWrite, std::string* readInstead,
+                                         std::string* memoInstead);
 // Finishes or undoes a rewrite that a dead process left. `hasMemo` is whether
 // the table now in place has a memo field. Returns true when the table file
 // was replaced (the caller must reopen it).

@@ -154,6 +154,22 @@ TEST_F(TableTest, TextIsCutAtTheWidthAndMemoCanBeCleared) {
     EXPECT_EQ(t->getMemo("DRAW").value(), "");
 }
 
+TEST_F(TableTest, AdjacentFieldsAreReadInOneGo) {
+    auto t = withRecords(1);
+    ASSERT_TRUE(t->setString("ABSTRACT", "text").isOk());
+    ASSERT_TRUE(t->setNumber("NV", 1.56).isOk());
+    std::string run, name, abstract, nv;
+    ASSERT_TRUE(t->readFields(0, 2, run).isOk());
+    ASSERT_TRUE(t->readRaw(0, name).isOk() && t->readRaw(1, abstract).isOk() &&
+                t->readRaw(2, nv).isOk());
+    EXPECT_EQ(run, name + abstract + nv);
+    t->goTo(2);  // end of file: blanks
+    ASSERT_TRUE(t->readFields(0, 1, run).isOk());
+    EXPECT_EQ(run, std::string(20 + 8200, ' '));
+    EXPECT_EQ(t->readFields(2, 1, run).code(), StatusCode::InvalidArgument);
+    EXPECT_EQ(t->readFields(0, 9, run).code(), StatusCode::InvalidArgument);
+}
+
 TEST_F(TableTest, NumbersAreRightAlignedWithTheirDecimals) {
     struct Case {
         const char* field;

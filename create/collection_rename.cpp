@@ -1,0 +1,35 @@
+#include "create/collection_rename.h"
+
+#include "create/button_handlers.h"
+#include "create/core/subset_move.h"
+#include "create/file_removal.h"
+#include "platform/kit/kit.h"
+#include "platform/table/work_areas.h"
+
+namespace create {
+
+void BASE2TOBASE() {
+    kit::Routine r("BASE2TOBASE");
+    // The builder's own opens must not hold the files.
+    table::WorkAreas::instance().closeAll();
+    const SubsetMove move = moveSubsetToCollection();
+    using Outcome = SubsetMove::Outcome;
+    if (move.outcome == Outcome::Moved) {
+        DEL_HSX();
+        return;
+    }
+    const char* why = move.outcome == Outcome::SourceMissing  ? " не найден."
+                      : move.outcome == Outcome::TargetExists ? " уже существует."
+                      : move.outcome == Outcome::InUse ? " занят другой программой."
+                                                       : " не удалось переименовать.";
+    std::string text =
+        kit::cp("Файл ") + move.file + kit::cp(why) + kit::cp(" Переименование не выполнено.");
+    if (!move.reason.empty()) text += "\r\n" + kit::cp(move.reason);
+    kit::msgStop(text);
+}
+
+namespace {
+const bool bound = bindButton("Button_b17", BASE2TOBASE);
+}  // namespace
+
+}  // namespace create

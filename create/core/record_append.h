@@ -1,0 +1,46 @@
+// Appending the current record of one table to another of its kind, as the
+// merges do: the listed fields copied by name, every other field blank, the
+// deletion mark kept, and memo values copied into the target's memo file.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/table/table.h"
+
+namespace create {
+
+// The fields the merges copy: base2.db1 into base.db1 (SSEEK stays blank), and
+// base2.db2 into base.db2.
+extern const std::span<const std::string_view> kMergedDocumentFields;
+extern const std::span<const std::string_view> kMergedUpperCaseFields;
+
+class RecordAppender {
+  public:
+    // Every listed field must exist in both tables with the same type
+    // (InvalidArgument otherwise).
+    static table::Result<RecordAppender> make(const table::Table& source,
+                                              const table::Table& target,
+                                              std::span<const std::string_view> fields);
+
+    // Appends the source's current record to the target and makes it current
+    // there. The record goes in one write and its count only after its memos,
+    // so that a process killed midway leaves the target without it.
+    table::Status append(const table::Table& source, table::Table& target);
+
+  private:
+    struct Field {
+        int from = -1;
+        int to = -1;
+        std::size_t offset = 0;  // in the target's record, mark byte included
+        std::size_t width = 0;
+        bool memo = false;
+    };
+    std::vector<Field> fields_;
+    std::string blank_, record_, value_;
+};
+
+}  // namespace create

@@ -1,0 +1,31 @@
+// Making the subset or merge tables the collection: base2.db1, base2.fpt and
+// base2.db2 become base.db1, base.fpt and base.db2, all three or none.
+#pragma once
+
+#include <string>
+
+namespace create {
+
+struct SubsetMove {
+    enum class Outcome {
+        Moved,
+        SourceMissing,  // `file` is a source that is not there
+        TargetExists,   // `file` is a target that is there already
+        InUse,          // `file` is held open by a program
+        Failed,         // the file system refused; `reason` says why
+    };
+    Outcome outcome = Outcome::Moved;
+    std::string file;
+    std::string reason;
+};
+
+// In the current folder. Only when all three sources exist and none of the
+// targets: each source first gets its target name as a second name (memo,
+// upper-case table, then the document table, so that base.db1 appears last),
+// then the source names are erased. A move that a killed process left half
+// done (some targets already naming their sources) is finished. Otherwise
+// nothing changes and the outcome names the first culprit, in the order
+// base2.db1, base2.db2, base2.fpt.
+SubsetMove moveSubsetToCollection();
+
+}  // namespace create

@@ -4,12 +4,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
-#include "platform/table/create.h"
-
 #include "platform/os/file_names.h"
+#include "platform/table/create.h"
 #include "platform/table/format.h"
 #include "platform/table/hiding.h"
 #include "platform/table/names.h"
@@ -79,7 +79,9 @@ Status Table::Impl::writeField(int index, const char* bytes) {
 
 // ---------------------------------------------------------------- opening
 
-static std::string findMemo(const std::string& path) { return os::resolvePath(memoPathFor(path)); }
+static std::string findMemo(const std::string& path) {
+    return os::resolvePath(memoPathFor(path));
+}
 
 // Opens `file` with the table lock of `share`, and reads and checks its header.
 static Status openLocked(const std::string& file, OpenOptions options, Fd& fd, std::string& image,
@@ -153,8 +155,10 @@ Result<std::unique_ptr<Table>> Table::open(const std::string& requested, OpenOpt
             st = impl->memo.attach(std::move(memoFd), memoPath);
             if (!st) return st;
         }
+        static std::atomic<std::uint64_t> opens{0};
         impl->path = path;
         impl->options = options;
+        impl->openId = ++opens;
         impl->count = detail::recordCountOf(impl->image);
         impl->makeBlank();
         std::unique_ptr<Table> table(new Table(std::move(impl)));
@@ -172,6 +176,10 @@ Table::~Table() {
         detail::stampToday(impl_->image);
         detail::writeAt(impl_->dbf.get(), impl_->image.data(), 4, 0, impl_->path);
     }
+}
+
+std::uint64_t Table::openId() const {
+    return impl_->openId;
 }
 
 const std::string& Table::path() const {
@@ -295,6 +303,25 @@ Status Table::readRaw(int index, std::string& out) const {
     out.resize(width);
     return t.note(detail::readAt(t.dbf.get(), out.data(), width,
                                  t.recordOffset(t.recno) + t.layout.offsets[index], t.path));
+}
+
+Status Table::readFields(int first, int last, std::string& out) const {
+    const Impl& t = *impl_;
+    if (first < 0 || last < first || std::size_t(last) >= t.layout.fields.size()) {
+        return Status::error(
+            StatusCode::InvalidArgument,
+            t.path + ": no fields " + std::to_string(first) + " to " + std::to_string(last));
+    }
+    const std::size_t begin = t.layout.offsets[first];
+    const std::size_t width =
+        t.layout.offsets[last] + std::size_t(t.layout.fields[last].width) - begin;
+    if (t.atEof()) {
+        out.assign(t.blank, begin, width);
+        return Status::ok();
+    }
+    out.resize(width);
+    return t.note(
+        detail::readAt(t.dbf.get(), out.data(), width, t.recordOffset(t.recno) + begin, t.path));
 }
 
 Result<std::string> Table::getString(std::string_view name) const {

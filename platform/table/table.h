@@ -57,6 +57,9 @@ class Table {
 
     const std::string& path() const;
     const OpenOptions& options() const;
+    // A number that no other open of a table in this process has had: what a
+    // reader keeping values of this open compares.
+    std::uint64_t openId() const;
     bool readOnly() const { return options().access == Access::ReadOnly; }
 
     // --- structure
@@ -90,6 +93,9 @@ class Table {
     // Raw bytes of the field as stored (character fields padded with blanks;
     // any type). `out` is reused: no allocation once it is large enough.
     Status readRaw(int field, std::string& out) const;
+    // Raw bytes of the consecutive fields first..last as they lie in the
+    // record, in one read; as readRaw otherwise.
+    Status readFields(int first, int last, std::string& out) const;
     Result<std::string> getString(std::string_view name) const;   // raw, padded
     Result<std::string> getTrimmed(std::string_view name) const;  // trailing blanks cut
     Result<double> getNumber(std::string_view name) const;        // numeric; blanks read 0

@@ -170,7 +170,10 @@ table::Status runPhases(const SearchCriteria& criteria, SearchHistory& history,
     for (const SearchPhase& p : phases) {
         if (!p.lead && filled(criteria, p.field)) copies.push_back(p.field);
     }
-    auto reader = EntryReader::prepare(*context.tables.documents, copies);
+    SearchCache own;
+    SearchCache& cache = context.cache != nullptr ? *context.cache : own;
+    cache.attach(*context.tables.documents, context.tables.upperCase);
+    auto reader = EntryReader::prepare(*context.tables.documents, copies, &cache);
     if (!reader) return reader.status();
 
     SearchRun run{criteria,
@@ -179,6 +182,7 @@ table::Status runPhases(const SearchCriteria& criteria, SearchHistory& history,
                   *context.tables.documents,
                   context.tables.upperCase,
                   *cap,
+                  cache,
                   std::move(*reader),
                   {},
                   {},

@@ -178,6 +178,14 @@ Table::~Table() {
     }
 }
 
+std::size_t Table::fieldOffset(int field) const {
+    return impl_->layout.offsets[std::size_t(field)];
+}
+
+const std::string& Table::blankRecord() const {
+    return impl_->blank;
+}
+
 std::uint64_t Table::openId() const {
     return impl_->openId;
 }

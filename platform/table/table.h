@@ -66,6 +66,10 @@ class Table {
     const Structure& structure() const;
     // Index of the field named `name` (any case), or -1.
     int fieldIndex(std::string_view name) const;
+    // Where a field's bytes begin in a record (the mark byte is byte 0), and
+    // a new record's bytes as append() writes them, for appendRecord().
+    std::size_t fieldOffset(int field) const;
+    const std::string& blankRecord() const;
 
     // --- position
     std::uint32_t recordCount() const;

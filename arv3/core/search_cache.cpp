@@ -35,8 +35,28 @@ void SearchCache::attach(const table::Table& documents, const table::Table* uppe
     records_ = documents.recordCount();
 }
 
+ResultSet SearchCache::takeSet() {
+    if (spareSets_.empty()) return {};
+    ResultSet set = std::move(spareSets_.back());
+    spareSets_.pop_back();
+    return set;
+}
+
+void SearchCache::giveBack(ResultSet&& set) {
+    set.clear();
+    // A search uses two, the result set and the kept set: the two roomiest stay.
+    if (spareSets_.size() < 2) {
+        spareSets_.push_back(std::move(set));
+        return;
+    }
+    auto smallest = std::min_element(spareSets_.begin(), spareSets_.end(),
+                                     [](auto& a, auto& b) { return a.capacity() < b.capacity(); });
+    if (set.capacity() > smallest->capacity()) *smallest = std::move(set);
+}
+
 void SearchCache::clear() {
     columns_.clear();
+    spareSets_.clear();
     memory_ = os::MemoryRegion();
     used_ = 0;
     attached_ = false;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "arv3/core/search_result_set.h"
 #include "platform/os/memory_region.h"
 #include "platform/table/table.h"
 
@@ -82,6 +83,11 @@ class SearchCache {
     // Bytes taken by what is kept.
     std::size_t bytes() const { return used_; }
 
+    // An empty result set with the room the sets of earlier searches had, and
+    // a set given back when a search is done with it.
+    ResultSet takeSet();
+    void giveBack(ResultSet&& set);
+
   private:
     friend class KeptColumn;
     // `n` bytes of the cache's memory aligned to `align`; null when the
@@ -95,6 +101,7 @@ class SearchCache {
     std::uint32_t records_ = 0;
     bool attached_ = false;
     std::map<int, std::unique_ptr<KeptColumn>> columns_;
+    std::vector<ResultSet> spareSets_;
 };
 
 }  // namespace arv3

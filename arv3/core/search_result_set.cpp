@@ -144,7 +144,8 @@ void ALLVREMPLUS(const ResultSet& AVREM_1, std::size_t position, ResultSet& AVRE
 }
 
 void REMASSIV(ResultSet& AVREM_1, ResultSet& AVREM_2) {
-    AVREM_1 = std::move(AVREM_2);
+    // Both keep their room for the next filter.
+    std::swap(AVREM_1, AVREM_2);
     AVREM_2.clear();
 }
 

@@ -155,10 +155,12 @@ arv3::SearchCriteria strictTitle(const std::string& word) {
     return c;
 }
 
-// The search program's view of the collection in the current folder.
+// The search program's view of the collection in the current folder: its
+// values kept and its shown result outlast each search, as the program's do.
 struct Searcher {
     arv3::SearchContext context;
     arv3::SearchCache cache;
+    arv3::ShownResult shown;
 
     explicit Searcher(const fs::path& folder) {
         context.readOnlyMedium = true;  // the cap from NSTRMAS, 0: no cap
@@ -167,8 +169,7 @@ struct Searcher {
         context.cache = &cache;
     }
     long operator()(const arv3::SearchCriteria& criteria) {
-        arv3::SearchHistory history;
-        arv3::ShownResult shown;
+        arv3::SearchHistory history;  // so that every search offers its text afresh
         arv3::TO_SEARCH(criteria, history, shown, context);
         return long(shown.Grid_1.size());
     }

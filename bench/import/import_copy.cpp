@@ -4,9 +4,11 @@
 // rows as SQL Server's drivers do): rows per second of the import of sep11
 // into sp1.dbf and of the copy of sp1.dbf into base.db1 / base.db2, next to the
 // time the sqlite3 command-line tool takes to export the same rows to CSV, and
-// next to the import as it was before (reference_import.h) into a table of its
-// own, whose records are compared with the import's. The source is flushed to
-// disk before anything is timed. Works in a temporary folder that it removes.
+// next to the import as it was before (reference_import.h, with the driver
+// as it was configured then) into a table of its own in a process of its own,
+// whose records are compared with the import's. The source, and what each
+// step wrote, is flushed to disk before the next step is timed. Works in a
+// temporary folder that it removes.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -79,7 +81,26 @@ long differingRecords(table::Table& a, table::Table& b, std::uint32_t step) {
 
 }  // namespace
 
+// import_copy --reference, in the working folder of a run: the import as
+// before from "vrem" into sp1ref.dbf; prints its rows, seconds and peak memory.
+int referenceProcess() {
+    if (!collection::createEmptyTable("sp1ref.dbf", collection::kDocumentRecord))
+        return fail("cannot create sp1ref.dbf");
+    auto reference = table::Table::open("sp1ref.dbf");
+    if (!reference) return fail("cannot open sp1ref.dbf");
+    const auto start = Clock::now();
+    const long rows =
+        bench::referenceImport(*sql::sqlServerConnectionString("bench", "vrem", "sa", ""), "sep11",
+                               create::ImportProfile::Vrem, **reference);
+    std::printf("%ld %.3f %ld\n", rows, since(start), peakKb());
+    return rows < 0 ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--reference") {
+        sql::test::registerSqlServerDriver();
+        return referenceProcess();
+    }
     const long rows = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
     const std::string seed = argc > 2 ? argv[2] : "1";
     if (sql::test::sqliteOdbcLibrary().empty())
@@ -126,6 +147,7 @@ int main(int argc, char** argv) {
     const double importSeconds = since(start);
     const long imported = create::state().SHOW3;
     const long importPeakKb = peakKb();
+    if (!flushToDisk("sp1.dbf")) return fail("cannot flush sp1.dbf to disk");
 
     // Copy, as the copy window leaves the tables for its worker.
     start = Clock::now();
@@ -140,22 +162,25 @@ int main(int argc, char** argv) {
     const long copied = create::state().SHOW3;
 
     // The import as before, into a table of its own, after the copy so that
-    // its writes do not weigh on the copy's figure.
-    if (!collection::createEmptyTable("sp1ref.dbf", collection::kDocumentRecord))
-        return fail("cannot create sp1ref.dbf");
-    long before = 0;
+    // its writes do not weigh on the copy's figure, in a process of its own:
+    // without StepAPI the driver holds the whole result in memory, as it did.
+    if (!flushToDisk("base.db1") || !flushToDisk("base.db2"))
+        return fail("cannot flush the collection tables to disk");
+    long before = 0, beforePeakKb = 0;
     double beforeSeconds = 0;
+    {
+        const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --reference";
+        FILE* p = ::popen(command.c_str(), "r");
+        const bool read =
+            p && std::fscanf(p, "%ld %lf %ld", &before, &beforeSeconds, &beforePeakKb) == 3;
+        if (p) ::pclose(p);
+        if (!read || before < 0) return fail("the reference import failed");
+    }
     long differ = 0;
     {
         auto reference = table::Table::open("sp1ref.dbf");
         auto imports = table::Table::open("sp1.dbf");
         if (!reference || !imports) return fail("cannot open the staging tables");
-        start = Clock::now();
-        before = bench::referenceImport(
-            *sql::sqlServerConnectionString("bench", "vrem", "sa", "") + "StepAPI=1;", "sep11",
-            create::ImportProfile::Vrem, **reference);
-        beforeSeconds = since(start);
-        if (before < 0) return fail("the reference import failed");
         differ = differingRecords(**imports, **reference, 101);
     }
     fs::remove("sp1ref.dbf");
@@ -170,8 +195,8 @@ int main(int argc, char** argv) {
     std::printf("rows %ld (source file %.0f MB)\n", rows, fs::file_size("vrem") / 1e6);
     std::printf("import sep11 -> sp1.dbf       %6ld rows  %7.2f s  %8.0f rows/s\n", imported,
                 importSeconds, rate(imported, importSeconds));
-    std::printf("import as before (reference)  %6ld rows  %7.2f s  %8.0f rows/s\n", before,
-                beforeSeconds, rate(before, beforeSeconds));
+    std::printf("import as before (reference)  %6ld rows  %7.2f s  %8.0f rows/s  %ld KB\n", before,
+                beforeSeconds, rate(before, beforeSeconds), beforePeakKb);
     std::printf("copy sp1.dbf -> base.db1/db2  %6ld rows  %7.2f s  %8.0f rows/s\n", copied,
                 copySeconds, rate(copied, copySeconds));
     std::printf("sqlite3 CSV export of sep11   %6ld rows  %7.2f s  %8.0f rows/s\n", rows,

@@ -43,6 +43,8 @@ ResultSet SearchCache::takeSet() {
 }
 
 void SearchCache::giveBack(ResultSet&& set) {
+    // The room of a long list is not worth keeping.
+    if (set.capacity() > kSpareEntries) return;
     set.clear();
     // A search uses two, the result set and the kept set: the two roomiest stay.
     if (spareSets_.size() < 2) {

@@ -62,6 +62,7 @@ class SearchCache {
     // The bytes kept at most: about the titles, applicants, inventors and
     // result fields of 300,000 documents.
     static constexpr std::size_t kDefaultBudget = std::size_t(64) << 20;
+    static constexpr std::size_t kSpareEntries = 4096;
 
     explicit SearchCache(std::size_t budget = kDefaultBudget) : budget_(budget) {}
     // Its columns count their bytes into the cache: it stays where it is.
@@ -84,7 +85,8 @@ class SearchCache {
     std::size_t bytes() const { return used_; }
 
     // An empty result set with the room the sets of earlier searches had, and
-    // a set given back when a search is done with it.
+    // a set given back when a search is done with it (its room is kept up to
+    // kSpareEntries entries).
     ResultSet takeSet();
     void giveBack(ResultSet&& set);
 

@@ -58,6 +58,7 @@ void PRESELECTBASE() {
     if (s.LBLOCK) return;
     s.LBLOCK = true;
     table::WorkAreas::instance().closeAll();
+    searchCache().clear();
 
     Chooser& c = chooser();
     c.rows = listCollections(s.TEKDIR, s.NVER, s.readOnlyMedium());

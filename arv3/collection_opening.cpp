@@ -161,6 +161,7 @@ Status CREATEMATRIX(ProgramState& s) {
 OpenResult openCollection(ProgramState& s, bool first) {
     auto& areas = table::WorkAreas::instance();
     areas.closeAll();
+    searchCache().clear();
 
     if (first) {
         if (!areas.use(kCatalogueArea, inProgramFolder(s, files::kViewerGeometry),

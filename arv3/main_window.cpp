@@ -215,6 +215,7 @@ void searchFromWindow() {
     context.NSTRMAS = s.NSTRMAS;
     context.BASEDIR = s.BASEDIR;
     context.tables = SearchTables::fromWorkAreas();
+    context.cache = &searchCache();
     context.showLabel = [](const std::string& text) {
         kit::setValue(W, "LABEL_ALLDOC", text);
         kit::refresh(W, "LABEL_ALLDOC");

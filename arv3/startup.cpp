@@ -45,7 +45,10 @@ void MAIN(const kit::Application& app, const std::vector<std::string>& arguments
     kit::Routine r("MAIN");
     kit::setEnterMovesFocus(true);
     // Releasing all windows ends the run with every table closed.
-    kit::setReleaseHook([] { table::WorkAreas::instance().closeAll(); });
+    kit::setReleaseHook([] {
+        table::WorkAreas::instance().closeAll();
+        searchCache().clear();
+    });
     ProgramState& s = state();
     s = ProgramState{};
     s.CTITLE = programTitle(s.NVER);

@@ -7,4 +7,9 @@ ProgramState& state() {
     return s;
 }
 
+SearchCache& searchCache() {
+    static SearchCache cache;
+    return cache;
+}
+
 }  // namespace arv3

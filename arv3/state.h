@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "arv3/core/search_cache.h"
 #include "arv3/core/search_criteria.h"
 #include "collection/version.h"
 
@@ -69,5 +70,9 @@ struct ProgramState {
 
 // The one state of the process.
 ProgramState& state();
+
+// What the searches keep of the open collection's tables; cleared wherever the
+// program closes them.
+SearchCache& searchCache();
 
 }  // namespace arv3

@@ -126,6 +126,7 @@ class ImportScenario : public CreateScenario {
     ScenarioResult builder(const std::string& scenario,
                            std::vector<std::pair<std::string, std::string>> env = {}) {
         env.emplace_back("ODBCSYSINI", odbc);
+        env.emplace_back("CREATE_TEST_ODBC_ATTRIBUTES", "StepAPI=1");
         return runScenario(run(scenario, std::move(env)));
     }
     // Every staging record as field -> trimmed value.

@@ -16,7 +16,8 @@ sql::Driver& importDriver();
 // (texts in code page 1251, each value quoted the ODBC way, so that no value
 // can add or change an attribute). Returns the connection handle, or 0 when no
 // connection could be made or a value cannot be written into a connection
-// string. The password is registered as a secret of the error reports.
+// string. The password is registered as a secret of the error reports. Tests
+// add driver attributes through CREATE_TEST_ODBC_ATTRIBUTES.
 int SQL_CONNECTDATABASE(const std::string& server, const std::string& database,
                         const std::string& login, const std::string& password);
 

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "collection/files.h"
 #include "create/button_handlers.h"
+#include "create/core/import_plan.h"
 #include "create/core/import_profiles.h"
 #include "create/import_settings.h"
 #include "create/import_sql.h"
@@ -121,14 +123,27 @@ void defineWin1(const ImportSettings& settings) {
 std::string importRows(ImportProfile profile) {
     auto& driver = importDriver();
     auto& areas = table::WorkAreas::instance();
+    std::optional<ImportPlan> plan;
     {
         const sql::ResultSet* set = driver.resultSet(kResultArea);
-        if (set && !set->eof()) {
+        const table::Table* staging = areas.byAlias(kStagingAlias);
+        if (!set || !staging) return {};
+        if (!set->eof()) {
             if (const auto missing = missingColumn(profile, ResultRow(*set))) {
                 driver.close(kResultArea);
                 kit::runtimeError(kit::cp("В таблице нет столбца ") + std::string(*missing));
             }
         }
+        auto made = ImportPlan::make(
+            profile,
+            [set](std::string_view name) -> std::optional<SourceColumn> {
+                const int index = set->columnIndex(name);
+                if (index < 0) return std::nullopt;
+                return SourceColumn{index, set->typeAt(index)};
+            },
+            *staging);
+        if (!made) kit::runtimeError(made.status().message());
+        plan = std::move(*made);
     }
     // Both are looked up again for every row: messages processed in between
     // may run a main-window step that closes all tables.
@@ -136,10 +151,10 @@ std::string importRows(ImportProfile profile) {
         sql::ResultSet* set = driver.resultSet(kResultArea);
         table::Table* staging = areas.byAlias(kStagingAlias);
         if (!set || !staging || set->eof()) return {};
-        if (const table::Status s = staging->append(); !s) kit::runtimeError(s.message());
-        for (const auto& [field, value] : mapRow(profile, ResultRow(*set)))
-            if (const table::Status s = staging->setString(field, value); !s)
-                kit::runtimeError(s.message());
+        // One write of the whole record, then the count.
+        const std::string& record = plan->record([set](int i) { return set->valueAt(i); });
+        if (const table::Status s = staging->appendRecord(record); !s)
+            kit::runtimeError(s.message());
         const sql::Status moved = set->next();
         progressRow(false);
         if (!moved.ok()) return moved.message();

@@ -88,6 +88,15 @@ std::int64_t File::size() const {
     return st.st_size;
 }
 
+bool File::identify(FileKey& key) const {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return false;
+    auto ns = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    key = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size),
+           ns(st.st_mtim), ns(st.st_ctim)};
+    return true;
+}
+
 bool File::readAt(std::int64_t offset, void* data, std::size_t n) const {
     return transfer(::pread, fd_, offset, static_cast<char*>(data), n);
 }

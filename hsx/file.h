@@ -8,6 +8,18 @@
 
 namespace hsx {
 
+// What tells one state of a file from another: the file (device, inode) and
+// its size, modification and change times as fstat reports them.
+struct FileKey {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = -1;
+    std::int64_t modified = 0;  // nanoseconds
+    std::int64_t changed = 0;   // nanoseconds
+    bool sameFile(const FileKey& o) const { return device == o.device && inode == o.inode; }
+    bool operator==(const FileKey&) const = default;
+};
+
 class File {
   public:
     File() = default;
@@ -31,6 +43,9 @@ class File {
 
     // Length in bytes, or -1 when it cannot be told.
     std::int64_t size() const;
+
+    // The key of the file as it stands now; false when fstat fails.
+    bool identify(FileKey& key) const;
 
     // Reads exactly n bytes at offset; false on error or end of file first.
     bool readAt(std::int64_t offset, void* data, std::size_t n) const;

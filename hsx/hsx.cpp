@@ -1,6 +1,7 @@
 #include "hsx/hsx.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,17 @@ namespace {
 std::mutex tableLock;
 std::vector<std::unique_ptr<Index>> table;  // grows by kHandleSlots, freed when empty
 std::atomic<bool (*)()> hidingQuery{nullptr};
+
+// Every change of the table (a handle taken or freed) bumps the generation,
+// under the lock. A thread remembers its last look-up and reuses it while the
+// generation stands, so a walk of HS_NEXT calls takes no lock per call.
+std::atomic<std::uint64_t> generation{0};
+struct LastLookup {
+    int handle = -1;
+    std::uint64_t generation = ~std::uint64_t(0);
+    Index* index = nullptr;
+};
+thread_local LastLookup last;
 
 std::string withExtension(std::string_view name) {
     std::filesystem::path path{std::string(name)};
@@ -35,19 +47,24 @@ int take(std::unique_ptr<Index>& index) {
         return -1;
     }
     table[slot] = std::move(index);
+    generation.fetch_add(1, std::memory_order_release);
     return int(slot);
 }
 
 Index* find(int handle) {
+    if (handle == last.handle && last.generation == generation.load(std::memory_order_acquire))
+        return last.index;
     std::lock_guard guard(tableLock);
     if (handle < 0 || std::size_t(handle) >= table.size()) return nullptr;
-    return table[std::size_t(handle)].get();
+    last = {handle, generation.load(std::memory_order_relaxed), table[std::size_t(handle)].get()};
+    return last.index;
 }
 
 std::unique_ptr<Index> release(int handle) {
     std::lock_guard guard(tableLock);
     if (handle < 0 || std::size_t(handle) >= table.size()) return nullptr;
     std::unique_ptr<Index> index = std::move(table[std::size_t(handle)]);
+    if (index) generation.fetch_add(1, std::memory_order_release);
     bool empty = true;
     for (const auto& slot : table) empty = empty && !slot;
     if (empty) std::vector<std::unique_ptr<Index>>().swap(table);

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -77,13 +78,17 @@ class Hsx : public ::testing::Test {
     }
     std::string path(const char* name) const { return (dir_ / name).string(); }
 
-    // Builds an index the way the builder does: create, close, reopen with mode 1, add, close.
+    // Builds an index the way the builder does: create, close, reopen with mode 1, add, close;
+    // every `deletedEvery`-th record marked deleted.
     void build(const std::string& file, int keySize, const std::vector<std::string>& texts,
-               int bufferKb = 10) {
+               int bufferKb = 10, std::size_t deletedEvery = 0) {
         ASSERT_EQ(HS_CLOSE(HS_CREATE(file, bufferKb, keySize, true, 2)), 1);
         int h = HS_OPEN(file, bufferKb, 1);
         ASSERT_GE(h, 0);
-        for (std::size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(HS_ADD(h, texts[i]), int(i + 1));
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const bool deleted = deletedEvery && (i + 1) % deletedEvery == 0;
+            ASSERT_EQ(HS_ADD(h, texts[i], deleted), int(i + 1));
+        }
         ASSERT_EQ(HS_CLOSE(h), 1);
     }
 
@@ -509,6 +514,76 @@ TEST_F(Hsx, FailedWritesAreReported) {
     EXPECT_EQ(HS_CLOSE(h), HS_ERR_HANDLE);  // freed all the same
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(last, 128);
+}
+
+// ------------------------------------------------------------ kept signatures
+
+// Candidates of a search through a handle of its own in `mode`.
+std::vector<int> candidates(const std::string& file, int mode, std::string_view text) {
+    std::vector<int> out;
+    int h = HS_OPEN(file, 10, mode);
+    if (h < 0) return {h};
+    if (HS_SET(h, text) == 1) out = candidates(h);
+    HS_CLOSE(h);
+    return out;
+}
+
+// Mode 2 reads the file run by run; mode 3 searches the kept signatures, the
+// first time as it fills them, the second time from memory. Chunks of 4096
+// records: 9,001 texts end in a partial chunk and a partial word.
+TEST_F(Hsx, KeptSignaturesGiveTheCandidatesOfTheFile) {
+    std::mt19937 rng(7);
+    const std::string letters = "ABCDEFGH \xC0\xC1\xC2";
+    std::vector<std::string> texts(9001);
+    for (auto& t : texts)
+        for (std::size_t k = 0, n = rng() % 12; k < n; ++k) t += letters[rng() % letters.size()];
+    const std::vector<std::string> queries = {"", "A", "AB", "BAD", "H\xC0", "CAFE", "GG A"};
+    for (int keySize : {1, 2, 3}) {
+        const std::string file = path(("k" + std::to_string(keySize) + ".hsx").c_str());
+        build(file, keySize, texts, 10, 37);
+        for (bool hide : {false, true}) {
+            setDeletedHiding(hide ? &hidingOn : nullptr);
+            for (const std::string& q : queries) {
+                const std::vector<int> read = candidates(file, 2, q);
+                ASSERT_FALSE(read.empty()) << q;
+                EXPECT_EQ(candidates(file, 3, q), read) << keySize << " " << hide << " " << q;
+                EXPECT_EQ(candidates(file, 3, q), read) << keySize << " " << hide << " " << q;
+            }
+        }
+    }
+}
+
+TEST_F(Hsx, AFileChangedOnDiskIsReadAfresh) {
+    const std::string file = path("i54.hsx");
+    build(file, 3, {"AB", "CD", "AB"});
+    ASSERT_EQ(candidates(file, 3, "AB"), (std::vector<int>{1, 3}));
+
+    // Rebuilt through the engine with as many records: the same size.
+    build(file, 3, {"CD", "AB", "CD"});
+    EXPECT_EQ(candidates(file, 3, "AB"), (std::vector<int>{2}));
+
+    // Another size: a record appended behind the engine's back.
+    {
+        std::vector<char> sig(64, 0);
+        sig[12] = 0x01;  // bit 104, the pair AB
+        std::ofstream(file, std::ios::binary | std::ios::app).write(sig.data(), 64);
+    }
+    EXPECT_EQ(candidates(file, 3, "AB"), (std::vector<int>{2, 4}));
+
+    // The same size, only the time differs: record 1 rewritten to hold AB.
+    const auto time = fs::last_write_time(file);
+    {
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(512 + 12);
+        f.put(0x01);
+    }
+    fs::last_write_time(file, time + std::chrono::seconds(1));
+    EXPECT_EQ(candidates(file, 3, "AB"), (std::vector<int>{1, 2, 4}));
+
+    // A new file under the old name.
+    fs::remove(file);
+    build(file, 3, {"AB"});
+    EXPECT_EQ(candidates(file, 3, "AB"), (std::vector<int>{1}));
 }
 
 TEST(BufferSize, Kilobytes) {

@@ -12,8 +12,12 @@ namespace hsx {
 namespace {
 
 // Read run of a read-only handle: few calls per search, and still in the
-// processor's second-level cache when the candidate test reads it.
+// processor's second-level cache when the candidate test reads it. It holds a
+// chunk of the signature store too.
 constexpr std::uint32_t kReadRunBytes = 256 * 1024;
+static_assert(kReadRunBytes / kMaxSignature >= kChunkRecords);
+
+constexpr int kReadOnlyExclusive = 3;
 
 std::int64_t recordOffset(std::uint32_t record, unsigned size) {
     return std::int64_t(kHeaderSize) + std::int64_t(record - 1) * size;
@@ -100,6 +104,11 @@ int Index::open(const std::string& path, int bufferKb, int mode) {
         return HS_ERR_MEMORY;
     }
     path_ = path;
+    FileKey state;
+    if (mode == kReadOnlyExclusive && count_ > 0 && file_.identify(state)) {
+        store_ = signature_cache::acquire(path_, state, rule_.size, count_);
+        if (store_) failedChunks_.assign(std::size_t(count_ - 1) / kChunkRecords + 1, false);
+    }
     return 0;
 }
 
@@ -155,17 +164,29 @@ int Index::set(std::string_view text) {
     std::uint8_t sig[kMaxSignature];
     buildSignature(rule_, text, sig);
     query_ = makeQuery(sig, rule_.size);
+    querySlices_ = signatureSlices(sig, rule_.size);
+    maskChunk_ = kNoChunk;
+    pending_ = 0;
     searchText_.assign(text);
     searchSet_ = true;
     position_ = 0;
     return 1;
 }
 
-int Index::next(bool hideDeleted) {
+int Index::nextExamining(bool hideDeleted) {
     while (position_ < count_) {
         if (!searchSet_) return HS_ERR_ARGUMENT;
         std::uint32_t n = position_ + 1;
-        if (held_ == 0 || n < first_ || n >= first_ + held_) {
+        // A run already read is used up first, as the search without the
+        // store would, so that read errors show where they would show there.
+        if (store_ && !buffered(n)) {
+            const std::uint32_t c = (n - 1) / kChunkRecords;
+            if (const std::uint64_t* chunk = storedChunk(c)) {
+                if (int found = nextInChunk(chunk, c, n, hideDeleted)) return found;
+                continue;
+            }
+        }
+        if (!buffered(n)) {
             // The scan stands on n from here on, whether or not it can be read.
             position_ = n;
             if (int r = flush(); r < 0) return r;
@@ -179,6 +200,56 @@ int Index::next(bool hideDeleted) {
         }
         position_ = end - 1;
     }
+    return 0;
+}
+
+// The stored slices of chunk c, read into the store now when they are not
+// there yet; nullptr when the chunk cannot be read whole.
+const std::uint64_t* Index::storedChunk(std::uint32_t c) {
+    if (const std::uint64_t* chunk = store_->chunk(c)) return chunk;
+    if (failedChunks_[c]) return nullptr;
+    const std::uint32_t first = c * kChunkRecords + 1;
+    const std::uint32_t records = std::min(kChunkRecords, count_ - first + 1);
+    held_ = 0;  // the buffer holds the raw chunk for a moment
+    if (records <= room_ && file_.readAt(recordOffset(first, rule_.size), buffer_.get(),
+                                         std::size_t(records) * rule_.size)) {
+        store_->fill(c, buffer_.get());
+        return store_->chunk(c);
+    }
+    failedChunks_[c] = true;
+    return nullptr;
+}
+
+// The first match from record n on within chunk c, or 0 with the scan
+// moved to the chunk's last record. The deletion flag is tested per call:
+// the matches of a word are kept whatever their flags (popPending).
+int Index::nextInChunk(const std::uint64_t* chunk, std::uint32_t c, std::uint32_t n,
+                       bool hideDeleted) {
+    const std::uint32_t base = c * kChunkRecords;  // record base + 1 is the chunk's first
+    const std::uint32_t records = std::min(kChunkRecords, count_ - base);
+    const std::uint32_t words = (records + 63) / 64;
+    if (maskChunk_ != c) {
+        chunkMatches(chunk, querySlices_, masks_);
+        for (std::uint32_t w = words; w < kChunkWords; ++w) masks_[w] = 0;
+        if (records % 64) masks_[words - 1] &= ~std::uint64_t(0) >> (64 - records % 64);
+        maskChunk_ = c;
+    }
+    const std::uint32_t at = n - 1 - base;
+    std::uint32_t w = at / 64;
+    std::uint64_t m = masks_[w] & (~std::uint64_t(0) << (at % 64));
+    for (;;) {
+        masks_[w] = 0;
+        if (m) {
+            pending_ = m;
+            pendingDeleted_ = chunk[w];  // slice 0: the deletion flags
+            pendingFirst_ = base + w * 64 + 1;
+            pendingEnd_ = std::min(base + w * 64 + 64, base + records);
+            if (int found = popPending(hideDeleted)) return found;
+        }
+        if (++w == words) break;
+        m = masks_[w];
+    }
+    position_ = base + records;
     return 0;
 }
 
@@ -203,6 +274,9 @@ bool Index::fetch(std::uint32_t n) {
 int Index::close() {
     int wrote = flush();
     int header = writeHeaderCount();
+    // What was kept of this file no longer describes it.
+    if (FileKey key; !readOnly_ && file_.identify(key)) signature_cache::forget(key);
+    if (store_) signature_cache::release(path_, std::move(store_));
     file_.close();
     buffer_.reset();
     if (wrote < 0) return wrote;

@@ -3,15 +3,18 @@
 // the table itself, and one index is used from one thread at a time.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hsx/bit_slices.h"
 #include "hsx/candidate.h"
 #include "hsx/file.h"
 #include "hsx/signature.h"
+#include "hsx/signature_cache.h"
 
 namespace hsx {
 
@@ -25,7 +28,9 @@ class Index {
     int create(const std::string& path, int bufferKb, const PairRule& rule, std::string_view key);
 
     // Opens an existing file in mode 0..3. Returns 0 or a negative code
-    // (HS_ERR_OPEN, HS_ERR_READ, HS_ERR_MEMORY); a failure leaves the file untouched.
+    // (HS_ERR_OPEN, HS_ERR_READ, HS_ERR_MEMORY); a failure leaves the file
+    // untouched. Mode 3 searches the signatures kept in memory for the file
+    // (signature_cache.h).
     int open(const std::string& path, int bufferKb, int mode);
 
     // Appends the signature of `text`; returns the new record number or a negative code.
@@ -36,7 +41,12 @@ class Index {
     int set(std::string_view text);
 
     // The next candidate after the scan position, 0 at the end, or a negative code.
-    int next(bool hideDeleted);
+    int next(bool hideDeleted) {
+        if (pending_) {
+            if (int n = popPending(hideDeleted)) return n;
+        }
+        return nextExamining(hideDeleted);
+    }
 
     // Writes what is pending and closes the file; returns 1 or the first write's code.
     int close();
@@ -51,6 +61,24 @@ class Index {
   private:
     bool allocate(int bufferKb);
     bool fetch(std::uint32_t n);
+    bool buffered(std::uint32_t n) const { return held_ > 0 && n >= first_ && n < first_ + held_; }
+    int nextExamining(bool hideDeleted);
+    const std::uint64_t* storedChunk(std::uint32_t c);
+    int nextInChunk(const std::uint64_t* chunk, std::uint32_t c, std::uint32_t n, bool hideDeleted);
+    // The first match left in the word being walked, or 0 with the scan moved
+    // to the word's end; everything up to a match counts as examined.
+    int popPending(bool hideDeleted) {
+        const std::uint64_t live = hideDeleted ? pending_ & ~pendingDeleted_ : pending_;
+        if (!live) {
+            pending_ = 0;
+            position_ = pendingEnd_;
+            return 0;
+        }
+        const int bit = std::countr_zero(live);
+        pending_ &= ~((std::uint64_t(2) << bit) - 1);
+        position_ = pendingFirst_ + std::uint32_t(bit);
+        return int(position_);
+    }
     int flush();
     int writeHeaderCount();
     std::uint8_t* slot(std::uint32_t record) {
@@ -80,6 +108,23 @@ class Index {
     Query query_;
     std::string searchText_;
     std::uint32_t position_ = 0;
+
+    // Signatures kept in memory (mode 3 only; null otherwise or when none can
+    // be had), the slices the search signature sets, the matches of one chunk
+    // not yet returned, and the chunks whose read failed on this handle (they
+    // are read run by run as without the store).
+    std::shared_ptr<SignatureStore> store_;
+    std::vector<std::uint16_t> querySlices_;
+    std::uint32_t maskChunk_ = kNoChunk;
+    std::uint64_t masks_[kChunkWords] = {};
+    // The word being walked: its matches not yet returned, its deletion flags,
+    // the record of its bit 0 and its last record.
+    std::uint64_t pending_ = 0;
+    std::uint64_t pendingDeleted_ = 0;
+    std::uint32_t pendingFirst_ = 0;
+    std::uint32_t pendingEnd_ = 0;
+    std::vector<bool> failedChunks_;
+    static constexpr std::uint32_t kNoChunk = 0xFFFFFFFF;
 };
 
 }  // namespace hsx

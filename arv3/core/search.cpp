@@ -170,20 +170,16 @@ table::Status runPhases(const SearchCriteria& criteria, SearchHistory& history,
     for (const SearchPhase& p : phases) {
         if (!p.lead && filled(criteria, p.field)) copies.push_back(p.field);
     }
-    auto reader = EntryReader::prepare(*context.tables.documents, copies);
+    SearchCache own;
+    SearchCache& cache = context.cache != nullptr ? *context.cache : own;
+    cache.attach(*context.tables.documents, context.tables.upperCase);
+    auto reader = EntryReader::prepare(*context.tables.documents, copies, &cache);
     if (!reader) return reader.status();
 
-    SearchRun run{criteria,
-                  history,
-                  context.BASEDIR,
-                  *context.tables.documents,
-                  context.tables.upperCase,
-                  *cap,
-                  std::move(*reader),
-                  {},
-                  {},
-                  {},
-                  {}};
+    SearchRun run{
+        criteria, history, context.BASEDIR,    *context.tables.documents, context.tables.upperCase,
+        *cap,     cache,   std::move(*reader), cache.takeSet(),           cache.takeSet(),
+        {},       {}};
     for (const SearchPhase& p : phases) {
         if (p.lead) {
             runLead(run, p.field, p.capped);
@@ -193,7 +189,11 @@ table::Status runPhases(const SearchCriteria& criteria, SearchHistory& history,
         if (!run.error.isOk()) break;
     }
     combos = std::move(run.combos);
-    if (run.error.isOk()) result = std::move(run.AVREM_1);
+    if (run.error.isOk())
+        result = std::move(run.AVREM_1);
+    else
+        cache.giveBack(std::move(run.AVREM_1));
+    cache.giveBack(std::move(run.AVREM_2));
     return run.error;
 }
 
@@ -219,6 +219,7 @@ SearchOutcome TO_SEARCH(const SearchCriteria& criteria, SearchHistory& history, 
         SORTMATRIX(0, false, shown);
         outcome.LABEL_ALLDOC = nothingFoundLabel();
     }
+    if (context.cache != nullptr) context.cache->giveBack(std::move(result));
     return outcome;
 }
 

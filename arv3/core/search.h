@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "arv3/core/search_cache.h"
 #include "arv3/core/search_criteria.h"
 #include "arv3/core/search_fields.h"
 #include "arv3/core/search_result_set.h"
@@ -40,6 +41,9 @@ struct SearchContext {
     int NSTRMAS = 0;              // the run's cap on a read-only medium
     std::string BASEDIR;          // collection folder with its trailing separator
     SearchTables tables;
+    // What the searches of the program keep of these tables; null: a search
+    // keeps nothing beyond itself.
+    SearchCache* cache = nullptr;
     // Shows a text in LABEL_ALLDOC at once (the search processes no window
     // messages until it ends); may be empty.
     std::function<void(const std::string&)> showLabel;

@@ -1,8 +1,11 @@
 #include "arv3/core/search_lead.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "arv3/core/search_cache.h"
 #include "hsx/hsx.h"
 #include "platform/text/codepage.h"
 
@@ -11,6 +14,7 @@ namespace arv3 {
 namespace {
 
 constexpr int kIndexBufferKb = 10;
+constexpr std::size_t kReserved = 256;  // result entries made room for at once
 constexpr int kReadOnlyExclusive = 3;
 
 std::string_view trim(std::string_view text) {
@@ -22,6 +26,22 @@ std::string_view trim(std::string_view text) {
 // Upper-cases in place: the candidate buffer is reused for every record.
 void upperInPlace(std::string& text) {
     for (char& c : text) c = static_cast<char>(text::upper1251(static_cast<unsigned char>(c)));
+}
+
+// Whether `needle` occurs in a stored value that is `text` (no trailing
+// blanks) followed by `padding` blanks. Only a needle that ends in blanks can
+// reach into the padding, as far as its blanks go.
+bool occursIn(std::string_view needle, std::string_view text, std::size_t padding,
+              std::string& scratch) {
+    if (needle.empty()) return true;
+    const std::size_t body = needle.find_last_not_of(' ');
+    const std::size_t blanks =
+        body == std::string_view::npos ? needle.size() : needle.size() - body - 1;
+    if (blanks > 0) {
+        scratch.assign(text).append(std::min(blanks, padding), ' ');
+        text = scratch;
+    }
+    return ::memmem(text.data(), text.size(), needle.data(), needle.size()) != nullptr;
 }
 
 }  // namespace
@@ -63,8 +83,14 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
         return;
     }
 
+    // The trimmed upper-case test texts are kept for later searches.
+    KeptColumn* kept =
+        tested ? run.cache.column(testColumn(rule.testOnUpperCase, testField)) : nullptr;
+    const std::size_t width =
+        tested ? std::size_t(testTable->structure()[std::size_t(testField)].width) : 0;
     const std::uint32_t records = run.documents.recordCount();
-    std::string value;
+    run.AVREM_1.reserve(run.capReached(INDIVIDUAL, kReserved) ? std::size_t(run.cap) : kReserved);
+    std::string value, scratch;
     for (;;) {
         const int candidate = hsx::HS_NEXT(handle);
         if (candidate <= 0) break;
@@ -76,12 +102,18 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
         if (positioned != nullptr) positioned->goTo(n);
         bool accepted = true;
         if (tested) {
-            if (table::Status s = testTable->readRaw(testField, value); !s) {
-                run.error = s;
-                break;
+            std::string_view text;
+            if (kept == nullptr || !kept->find(n, text)) {
+                if (table::Status s = testTable->readRaw(testField, value); !s) {
+                    run.error = s;
+                    break;
+                }
+                value.resize(trimRight(value).size());
+                upperInPlace(value);
+                if (kept != nullptr && !testTable->eof()) kept->keep(n, value);
+                text = value;
             }
-            upperInPlace(value);
-            accepted = value.find(needle) != std::string::npos;
+            accepted = occursIn(needle, text, width - std::min(width, text.size()), scratch);
         }
         if (accepted) {
             if (table::Status s = ALLADDVREM(run.reader, run.AVREM_1); !s) {

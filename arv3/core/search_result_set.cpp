@@ -1,13 +1,19 @@
 #include "arv3/core/search_result_set.h"
 
+#include <algorithm>
+#include <charconv>
 #include <utility>
 
+#include "arv3/core/search_cache.h"
 #include "arv3/core/search_fields.h"
 #include "platform/text/codepage.h"
 
 namespace arv3 {
 
 namespace {
+
+constexpr std::size_t kIpcWidth = 12;   // F51_1 padded to this in the entry text
+constexpr std::size_t kNumberGap = 20;  // blanks before the record number
 
 table::Result<int> fieldOf(const table::Table& t, std::string_view name) {
     int i = t.fieldIndex(name);
@@ -21,7 +27,8 @@ table::Result<int> fieldOf(const table::Table& t, std::string_view name) {
 }  // namespace
 
 table::Result<EntryReader> EntryReader::prepare(const table::Table& documents,
-                                                const std::vector<SearchField>& copies) {
+                                                const std::vector<SearchField>& copies,
+                                                SearchCache* cache) {
     EntryReader r;
     r.documents_ = &documents;
     int* own[] = {&r.f11_, &r.f19_, &r.f13_, &r.f51_1_};
@@ -31,30 +38,83 @@ table::Result<EntryReader> EntryReader::prepare(const table::Table& documents,
         if (!i) return i.status();
         *own[k] = *i;
     }
+    const auto& fields = documents.structure();
+    r.w11_ = std::size_t(fields[std::size_t(r.f11_)].width);
+    r.w19_ = std::size_t(fields[std::size_t(r.f19_)].width);
+    r.w13_ = std::size_t(fields[std::size_t(r.f13_)].width);
     for (SearchField f : copies) {
         const FieldRule& rule = ruleOf(f);
         auto i = fieldOf(documents, rule.copyField);
         if (!i) return i.status();
         r.copies_.push_back({*i, rule.copy, rule.copyForm});
     }
+    if (cache != nullptr) r.kept_ = cache->column(kEntryColumn);
     return r;
+}
+
+table::Status EntryReader::readFields(std::string& out) const {
+    const table::Table& t = *documents_;
+    // F11, F19 and F13 lie side by side in the collection's tables.
+    if (f19_ == f11_ + 1 && f13_ == f19_ + 1) {
+        if (table::Status s = t.readFields(f11_, f13_, out); !s) return s;
+    } else {
+        out.clear();
+        for (int f : {f11_, f19_, f13_}) {
+            if (table::Status s = t.readRaw(f, piece_); !s) return s;
+            out += piece_;
+        }
+    }
+    if (table::Status s = t.readRaw(f51_1_, piece_); !s) return s;
+    out += piece_;
+    return table::Status::ok();
 }
 
 table::Status EntryReader::read(ResultEntry& out) const {
     const table::Table& t = *documents_;
-    std::string f11, f19, f13, f51_1;
-    for (auto [index, value] : {std::pair{f11_, &f11}, std::pair{f19_, &f19}, std::pair{f13_, &f13},
-                                std::pair{f51_1_, &f51_1}}) {
-        if (table::Status s = t.readRaw(index, *value); !s) return s;
+    const std::uint32_t n = t.recNo();
+    std::string_view fields;
+    if (kept_ == nullptr || !kept_->find(n, fields)) {
+        if (table::Status s = readFields(fields_); !s) return s;
+        if (kept_ != nullptr && !t.eof()) kept_->keep(n, fields_);
+        fields = fields_;
     }
-    out.N4 = t.recNo();
-    out.N1 = std::string(trimRight(f51_1));
-    out.N2 = f19 + " " + f11;
-    out.N3 = f13;
-    out.text = B_SPACE(out.N1, 12) + f19 + " " + f11 + "  " + f13 + std::string(20, ' ') +
-               std::to_string(out.N4);
+    const std::string_view f11 = fields.substr(0, w11_);
+    const std::string_view f19 = fields.substr(w11_, w19_);
+    const std::string_view f13 = fields.substr(w11_ + w19_, w13_);
+    const std::string_view storedF51_1 = fields.substr(w11_ + w19_ + w13_);
+    const std::string_view f51_1 = trimRight(storedF51_1);
+    char digits[12];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+    const std::string_view number(digits, std::size_t(end - digits));
+
+    out.N4 = n;
+    out.N1.assign(f51_1);
+    out.N2.reserve(f19.size() + 1 + f11.size());
+    out.N2.assign(f19).append(1, ' ').append(f11);
+    out.N3.assign(f13);
+    const std::size_t ipcWidth = std::max<std::size_t>(f51_1.size(), kIpcWidth);
+    out.text.reserve(ipcWidth + f19.size() + 1 + f11.size() + 2 + f13.size() + kNumberGap +
+                     number.size());
+    out.text.assign(f51_1)
+        .append(ipcWidth - f51_1.size(), ' ')
+        .append(f19)
+        .append(1, ' ')
+        .append(f11)
+        .append(2, ' ')
+        .append(f13)
+        .append(kNumberGap, ' ')
+        .append(number);
     for (const Copy& c : copies_) {
         std::string& value = out.*c.member;
+        // The entry's own fields are at hand already.
+        if (c.form == CopyForm::AsStored &&
+            (c.field == f11_ || c.field == f19_ || c.field == f13_ || c.field == f51_1_)) {
+            value.assign(c.field == f11_   ? f11
+                         : c.field == f19_ ? f19
+                         : c.field == f13_ ? f13
+                                           : storedF51_1);
+            continue;
+        }
         if (table::Status s = t.readRaw(c.field, value); !s) return s;
         switch (c.form) {
             case CopyForm::AsStored:
@@ -71,9 +131,11 @@ table::Status EntryReader::read(ResultEntry& out) const {
 }
 
 table::Status ALLADDVREM(const EntryReader& reader, ResultSet& AVREM_1) {
-    ResultEntry entry;
-    if (table::Status s = reader.read(entry); !s) return s;
-    AVREM_1.push_back(std::move(entry));
+    ResultEntry& entry = AVREM_1.emplace_back();
+    if (table::Status s = reader.read(entry); !s) {
+        AVREM_1.pop_back();
+        return s;
+    }
     return table::Status::ok();
 }
 
@@ -82,7 +144,8 @@ void ALLVREMPLUS(const ResultSet& AVREM_1, std::size_t position, ResultSet& AVRE
 }
 
 void REMASSIV(ResultSet& AVREM_1, ResultSet& AVREM_2) {
-    AVREM_1 = std::move(AVREM_2);
+    // Both keep their room for the next filter.
+    std::swap(AVREM_1, AVREM_2);
     AVREM_2.clear();
 }
 

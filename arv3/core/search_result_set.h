@@ -37,15 +37,20 @@ using ResultSet = std::vector<ResultEntry>;
 
 enum class SearchField;
 enum class CopyForm;
+class SearchCache;
+class KeptColumn;
 
 // Reads the entry of the current record of the document table: the four
 // fields of every entry and the copies the given filters compare. The table
-// must outlive the reader.
+// (and the cache) must outlive the reader.
 class EntryReader {
   public:
     // Looks the fields up in `documents`; InvalidArgument when one is missing.
+    // With a cache attached to the table, the four fields of an entry are
+    // kept there.
     static table::Result<EntryReader> prepare(const table::Table& documents,
-                                              const std::vector<SearchField>& copies);
+                                              const std::vector<SearchField>& copies,
+                                              SearchCache* cache = nullptr);
 
     // The entry of the record the table stands on. Fails as Table::readRaw.
     table::Status read(ResultEntry& out) const;
@@ -56,9 +61,15 @@ class EntryReader {
         std::string ResultEntry::*member;
         CopyForm form;
     };
+    // F11, F19, F13 and F51_1 as stored, one after the other.
+    table::Status readFields(std::string& out) const;
+
     const table::Table* documents_ = nullptr;
     int f11_ = -1, f19_ = -1, f13_ = -1, f51_1_ = -1;
+    std::size_t w11_ = 0, w19_ = 0, w13_ = 0;
+    KeptColumn* kept_ = nullptr;
     std::vector<Copy> copies_;
+    mutable std::string fields_, piece_;
 };
 
 // Appends the entry of the document table's current record to AVREM_1.

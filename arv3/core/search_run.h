@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "arv3/core/search.h"
+#include "arv3/core/search_cache.h"
 #include "arv3/core/search_result_set.h"
 #include "platform/table/status.h"
 #include "platform/table/table.h"
@@ -18,6 +19,7 @@ struct SearchRun {
     table::Table& documents;
     table::Table* upperCase;  // may be absent when no phase reads it
     int cap = 0;              // 0 or below: no limit
+    SearchCache& cache;       // attached to documents and upperCase
     EntryReader reader;
     ResultSet AVREM_1;  // result set
     ResultSet AVREM_2;  // kept set

@@ -34,7 +34,20 @@ std::string phrase(const std::string& text) {
 }  // namespace
 
 TrigramIndex::~TrigramIndex() {
+    close();
+}
+
+bool TrigramIndex::open(const std::string& path) {
+    close();
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        return true;
+    std::fprintf(stderr, "search_bench: cannot open %s\n", path.c_str());
+    return false;
+}
+
+void TrigramIndex::close() {
     sqlite3_close(db_);
+    db_ = nullptr;
 }
 
 bool TrigramIndex::build(const std::string& path, std::uint32_t documents) {

@@ -23,6 +23,11 @@ class TrigramIndex {
     // failure.
     bool build(const std::string& path, std::uint32_t documents);
 
+    // Opens a database that build() made, closing the one open; false with a
+    // message on stderr on failure.
+    bool open(const std::string& path);
+    void close();
+
     // Rows whose `column` ("title", "applicant" or "number") holds `text`
     // (UTF-8, at least three characters) as a substring, and whose country
     // starts with `countryPrefix` when that is not empty; each row's rowid,

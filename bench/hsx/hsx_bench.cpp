@@ -1,6 +1,9 @@
 // Index build and search speed over a million title-like texts: HS_ADD
-// throughput, and the candidate walk against one in-memory pass over the same
-// signature bytes. Usage: hsx_bench [records] [folder]
+// throughput, and the candidate walk (HS_OPEN with mode 3, HS_SET, HS_NEXT to
+// the end, HS_CLOSE) against one in-memory pass over the same signature bytes,
+// for 16, 32 and 64-byte signatures. A walk's figure is its best of three
+// rounds; the first search of a file, which reads its signatures into memory,
+// is shown apart. Usage: hsx_bench [records] [folder]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -112,10 +115,11 @@ double baselineSeconds(const std::vector<std::uint64_t>& words) {
 struct Scan {
     double seconds;
     long candidates;
+    double first;  // seconds of the first round
 };
 
 Scan search(const std::string& file, std::string_view text) {
-    Scan best{1e9, 0};
+    Scan best{1e9, 0, 0};
     for (int round = 0; round < 3; ++round) {
         auto start = Clock::now();
         int h = hsx::HS_OPEN(file, 10, 3);
@@ -124,7 +128,8 @@ Scan search(const std::string& file, std::string_view text) {
             while (hsx::HS_NEXT(h) > 0) ++found;
         hsx::HS_CLOSE(h);
         double t = secondsSince(start);
-        if (t < best.seconds) best = {t, found};
+        if (round == 0) best.first = t;
+        if (t < best.seconds) best = {t, found, best.first};
     }
     return best;
 }
@@ -164,6 +169,7 @@ void run(const Corpus& corpus, int keySize, const std::filesystem::path& folder)
 
     std::printf("  %6s %10s %10s %12s %8s\n", "query", "ms", "ns/sig", "candidates", "ratio");
     std::mt19937 rng(size);
+    bool first = true;
     for (std::size_t length : {2, 3, 5, 8, 12, 20, 30}) {
         for (int q = 0; q < 2; ++q) {
             std::string_view source;
@@ -173,6 +179,10 @@ void run(const Corpus& corpus, int keySize, const std::filesystem::path& folder)
             Scan s = search(file, text);
             std::printf("  %6zu %10.2f %10.2f %12ld %8.2f\n", length, s.seconds * 1e3,
                         s.seconds * 1e9 / n, s.candidates, s.seconds / base);
+            if (first)
+                std::printf("  first search of the file (reads it into memory): %.2f ms, %.2f\n",
+                            s.first * 1e3, s.first / base);
+            first = false;
         }
     }
     std::filesystem::remove(file);
@@ -188,6 +198,6 @@ int main(int argc, char** argv) {
     std::printf("generated %zu titles, %.1f MB of text, mean %.0f bytes, in %.2f s\n", count,
                 corpus.bytes.size() / 1e6, double(corpus.bytes.size()) / double(count),
                 secondsSince(start));
-    for (int keySize : {1, 3}) run(corpus, keySize, folder);
+    for (int keySize : {1, 2, 3}) run(corpus, keySize, folder);
     return 0;
 }

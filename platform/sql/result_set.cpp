@@ -5,7 +5,6 @@
 #include <sqlucode.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/sql/diagnostics.h"
 #include "platform/sql/wide_text.h"
@@ -38,6 +37,12 @@ std::unique_ptr<ResultSet> ResultSet::run(void* connection, std::string_view que
         return nullptr;
     }
     std::unique_ptr<ResultSet> set(new ResultSet(statement));
+    // Rows read once, in order: what SQL Server drivers stream without
+    // holding the result. A driver that offers nothing else keeps its own.
+    SQLSetStmtAttr(statement, SQL_ATTR_CURSOR_TYPE,
+                   reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_CURSOR_FORWARD_ONLY)), 0);
+    SQLSetStmtAttr(statement, SQL_ATTR_CONCURRENCY,
+                   reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_CONCUR_READ_ONLY)), 0);
     std::u16string text = cp1251ToUtf16(query);
     const SQLRETURN rc = SQLExecDirectW(statement, reinterpret_cast<SQLWCHAR*>(text.data()),
                                         static_cast<SQLINTEGER>(text.size()));
@@ -99,7 +104,8 @@ Status ResultSet::fetch() {
         return statementFailure(statement_, "cannot read the next row");
     }
     eof_ = false;
-    row_.assign(columns_.size(), Cell{});
+    // The cells keep their room from row to row.
+    row_.resize(columns_.size());
     // Read in column order: drivers need not allow SQLGetData in any other.
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const Status status = readCell(i, row_[i]);
@@ -117,15 +123,15 @@ Status ResultSet::readCell(std::size_t index, Cell& cell) {
     const SQLSMALLINT target = binary ? SQL_C_BINARY : SQL_C_WCHAR;
     // Wide text ends each piece with a terminating unit; bytes need none.
     const std::size_t capacity = binary ? kPieceBytes : kPieceBytes - sizeof(SQLWCHAR);
-    std::vector<char>& piece = piece_;
-    piece.resize(kPieceBytes);
-    std::string bytes;
-    cell = Cell{};
+    piece_.resize(kPieceBytes / sizeof(char16_t));
+    cell.null = true;
+    cell.data.clear();
+    Utf16ToCp1251 convert;
     for (;;) {
         SQLLEN indicator = 0;
         const SQLRETURN rc =
-            SQLGetData(statement_, static_cast<SQLUSMALLINT>(index + 1), target, piece.data(),
-                       static_cast<SQLLEN>(piece.size()), &indicator);
+            SQLGetData(statement_, static_cast<SQLUSMALLINT>(index + 1), target, piece_.data(),
+                       static_cast<SQLLEN>(kPieceBytes), &indicator);
         if (rc == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(rc)) return statementFailure(statement_, "cannot read a value");
         if (indicator == SQL_NULL_DATA) return Status::success();
@@ -133,16 +139,14 @@ Status ResultSet::readCell(std::size_t index, Cell& cell) {
         const bool truncated =
             indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) > capacity;
         const std::size_t length = truncated ? capacity : static_cast<std::size_t>(indicator);
-        bytes.append(piece.data(), length);
+        // Text goes from the driver's buffer through the table straight into the cell.
+        if (binary)
+            cell.data.append(reinterpret_cast<const char*>(piece_.data()), length);
+        else
+            convert.append(cell.data, piece_.data(), length / sizeof(char16_t));
         if (rc == SQL_SUCCESS || !truncated) break;
     }
-    if (binary) {
-        cell.data = std::move(bytes);
-    } else {
-        std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
-        std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));
-        cell.data = utf16ToCp1251(text);
-    }
+    if (!binary) convert.finish(cell.data);
     return Status::success();
 }
 
@@ -151,6 +155,19 @@ int ResultSet::find(std::string_view name) const {
     for (std::size_t i = 0; i < columns_.size(); ++i)
         if (columns_[i].key == key) return static_cast<int>(i);
     return -1;
+}
+
+int ResultSet::columnIndex(std::string_view name) const {
+    return find(name);
+}
+
+ColumnType ResultSet::typeAt(int index) const {
+    return columns_[static_cast<std::size_t>(index)].type;
+}
+
+std::string_view ResultSet::valueAt(int index) const {
+    if (eof_ || index < 0 || static_cast<std::size_t>(index) >= row_.size()) return {};
+    return row_[static_cast<std::size_t>(index)].data;
 }
 
 std::optional<ColumnType> ResultSet::columnType(std::string_view name) const {

@@ -52,6 +52,14 @@ class ResultSet {
     // Column names in the order of the set, as the driver gives them.
     std::vector<std::string> columnNames() const;
 
+    // The same by the column's place in the set (0-based), for readers that
+    // look their columns up once: the place of a name (-1 when there is no
+    // such column), the type of a column in place, and its value in the
+    // current row (empty at the end, for NULL, and for a place out of range).
+    int columnIndex(std::string_view name) const;
+    ColumnType typeAt(int index) const;
+    std::string_view valueAt(int index) const;
+
   private:
     struct Column {
         std::string name;
@@ -73,7 +81,7 @@ class ResultSet {
     void* statement_;  // SQLHSTMT
     std::vector<Column> columns_;
     std::vector<Cell> row_;
-    std::vector<char> piece_;  // SQLGetData buffer, kept between reads
+    std::vector<char16_t> piece_;  // SQLGetData buffer, kept between reads
     bool eof_ = true;
 };
 

@@ -58,6 +58,21 @@ TEST(WideText, ToCodePage1251) {
     for (const auto& c : cases) EXPECT_EQ(utf16ToCp1251(c.in), c.out);
 }
 
+TEST(WideText, InPiecesAsWhole) {
+    const std::u16string text = std::u16string(u"\u041F\U0001F600x") + char16_t(0xD800) +
+                                u"\u0451" + char16_t(0xDC00) + char16_t(0xD83D);
+    const std::string whole = utf16ToCp1251(text);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        std::string out;
+        Utf16ToCp1251 convert;
+        convert.append(out, text.data(), cut);
+        convert.append(out, text.data() + cut, text.size() - cut);
+        convert.finish(out);
+        EXPECT_EQ(out, whole) << cut;
+    }
+    EXPECT_EQ(whole, "\xCF?x?\xB8??");
+}
+
 TEST(WideText, EveryByteRoundTrips) {
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);

@@ -13,4 +13,17 @@ std::u16string cp1251ToUtf16(std::string_view text);
 // for a surrogate pair, and so does a lone surrogate.
 std::string utf16ToCp1251(std::u16string_view text);
 
+// The same for a text that arrives in pieces, each converted by table as it
+// comes: a pair split between two pieces is still one character.
+class Utf16ToCp1251 {
+  public:
+    // Appends the conversion of `n` units to `out`.
+    void append(std::string& out, const char16_t* units, std::size_t n);
+    // Ends the text: a high surrogate left at its end becomes '?'.
+    void finish(std::string& out);
+
+  private:
+    bool pendingHigh_ = false;
+};
+
 }  // namespace sql

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -163,8 +164,10 @@ Result<std::unique_ptr<Table>> Table::open(const std::string& requested, OpenOpt
             st = impl->memo.attach(std::move(memoFd), memoPath);
             if (!st) return st;
         }
+        static std::atomic<std::uint64_t> opens{0};
         impl->path = path;
         impl->options = options;
+        impl->openId = ++opens;
         impl->count = detail::recordCountOf(impl->image);
         impl->makeBlank();
         std::unique_ptr<Table> table(new Table(std::move(impl)));
@@ -182,6 +185,18 @@ Table::~Table() {
         detail::stampToday(impl_->image);
         detail::writeAt(impl_->dbf.get(), impl_->image.data(), 4, 0, impl_->path);
     }
+}
+
+std::size_t Table::fieldOffset(int field) const {
+    return impl_->layout.offsets[std::size_t(field)];
+}
+
+const std::string& Table::blankRecord() const {
+    return impl_->blank;
+}
+
+std::uint64_t Table::openId() const {
+    return impl_->openId;
 }
 
 const std::string& Table::path() const {

@@ -58,12 +58,19 @@ class Table {
 
     const std::string& path() const;
     const OpenOptions& options() const;
+    // A number that no other open of a table in this process has had: what a
+    // reader keeping values of this open compares.
+    std::uint64_t openId() const;
     bool readOnly() const { return options().access == Access::ReadOnly; }
 
     // --- structure
     const Structure& structure() const;
     // Index of the field named `name` (any case), or -1.
     int fieldIndex(std::string_view name) const;
+    // Where a field's bytes begin in a record (the mark byte is byte 0), and
+    // a new record's bytes as append() writes them, for appendRecord().
+    std::size_t fieldOffset(int field) const;
+    const std::string& blankRecord() const;
 
     // --- position
     std::uint32_t recordCount() const;
@@ -91,7 +98,8 @@ class Table {
     // Raw bytes of the field as stored (character fields padded with blanks;
     // any type). `out` is reused: no allocation once it is large enough.
     Status readRaw(int field, std::string& out) const;
-    // The bytes of the adjacent fields first..last as stored, in one read.
+    // Raw bytes of the consecutive fields first..last as they lie in the
+    // record, in one read; as readRaw otherwise.
     Status readFields(int first, int last, std::string& out) const;
     Result<std::string> getString(std::string_view name) const;   // raw, padded
     Result<std::string> getTrimmed(std::string_view name) const;  // trailing blanks cut

@@ -20,6 +20,7 @@ struct Table::Impl {
     std::string image;  // the header's bytes as on disk
     detail::Layout layout;
     std::string blank;  // a new record's bytes
+    std::uint64_t openId = 0;
     std::uint32_t count = 0;
     std::uint32_t recno = 1;
     bool bof = false;

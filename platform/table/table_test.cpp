@@ -213,6 +213,28 @@ TEST_F(TableTest, FieldsAreFoundWithoutRegardToCaseAndTypesAreChecked) {
     EXPECT_EQ(t->setDate("WHEN", {2023, 2, 29}).code(), StatusCode::InvalidArgument);
 }
 
+TEST_F(TableTest, ConsecutiveFieldsAreReadInOneAndEachOpenHasItsOwnId) {
+    auto t = withRecords(2);
+    t->goTo(2);
+    ASSERT_TRUE(t->setString("ABSTRACT", "text").isOk());
+    ASSERT_TRUE(t->setNumber("NV", 1.5).isOk());
+    std::string name, abstract, nv, span;
+    ASSERT_TRUE(t->readRaw(0, name).isOk());
+    ASSERT_TRUE(t->readRaw(1, abstract).isOk());
+    ASSERT_TRUE(t->readRaw(2, nv).isOk());
+    ASSERT_TRUE(t->readFields(0, 2, span).isOk());
+    EXPECT_EQ(span, name + abstract + nv);
+    t->goTo(3);  // end of file: blanks, as readRaw gives them
+    ASSERT_TRUE(t->readFields(1, 2, span).isOk());
+    EXPECT_EQ(span, std::string(8200 + 5, ' '));
+    EXPECT_EQ(t->readFields(2, 1, span).code(), StatusCode::InvalidArgument);
+    EXPECT_EQ(t->readFields(0, 9, span).code(), StatusCode::InvalidArgument);
+
+    const std::uint64_t first = t->openId();
+    t.reset();
+    EXPECT_NE(openOk(path)->openId(), first);
+}
+
 TEST_F(TableTest, StructureIsReadBack) {
     auto t = openOk(path, {Share::Shared, Access::ReadOnly});
     const Structure& s = t->structure();

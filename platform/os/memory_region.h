@@ -1,0 +1,36 @@
+// Zeroed memory taken straight from the system for large tables that are
+// filled piece by piece: reserved at once and, from 512 KB on, laid out in
+// whole large pages (2 MB) where the system offers them, so that filling it
+// takes few page faults. Such a region takes its memory in steps of 2 MB.
+#pragma once
+
+#include <cstddef>
+
+namespace os {
+
+class MemoryRegion {
+  public:
+    MemoryRegion() = default;
+    // `bytes` of zeroed memory; invalid (valid() false) when the system has
+    // no room for them. Pages are taken from the system as they are first
+    // written, so a region larger than its use costs address space only.
+    explicit MemoryRegion(std::size_t bytes);
+    MemoryRegion(MemoryRegion&& other) noexcept;
+    MemoryRegion& operator=(MemoryRegion&& other) noexcept;
+    MemoryRegion(const MemoryRegion&) = delete;
+    MemoryRegion& operator=(const MemoryRegion&) = delete;
+    ~MemoryRegion();
+
+    bool valid() const { return data_ != nullptr; }
+    void* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+  private:
+    void release();
+    void* data_ = nullptr;
+    std::size_t size_ = 0;
+    void* mapping_ = nullptr;
+    std::size_t mapped_ = 0;
+};
+
+}  // namespace os

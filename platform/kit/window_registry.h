@@ -32,6 +32,8 @@ enum class Kind {
     Grid,
     Image,
     MenuItem,
+    ProgressBar,
+    StatusBar,
     Custom
 };
 

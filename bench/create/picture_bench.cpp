@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -59,31 +60,40 @@ void writeFolder(std::uint32_t documents) {
                              collection::toTableStructure(collection::kDocumentRecord)));
     auto db1 = table::Table::open(std::string(collection::files::kDocumentTable));
     if (!db1) fail(db1.status().message());
+    // Whole records of blanks with F19 and F11 filled, one write each.
+    std::size_t length = 1, f19 = 0, f11 = 0;
+    for (const table::FieldDef& f : (*db1)->structure()) {
+        if (f.name == "F19") f19 = length;
+        if (f.name == "F11") f11 = length;
+        length += static_cast<std::size_t>(f.width);
+    }
+    std::string record(length, ' ');
+    record.replace(f19, 2, "RU");
     std::mt19937 rng(8101);
     std::string list;
     for (std::uint32_t n = 1; n <= documents; ++n) {
-        check((*db1)->append());
-        check((*db1)->setString("F19", "RU"));
-        check((*db1)->setString("F11", number(n)));
+        record.replace(f11, number(n).size(), number(n));
+        check((*db1)->appendRecord(record, table::CountWrite::Later));
         std::string picture(2048 + rng() % 4096, '\0');
         for (char& c : picture) c = static_cast<char>(rng() % 64 == 0 ? 0x1A : rng() % 256);
-        check(os::writeFile("draw" + std::to_string(n), picture));
+        // Written plainly: a new name through the os layer would read the
+        // growing folder each time to find it in another case.
+        std::ofstream("draw" + std::to_string(n), std::ios::binary) << picture;
         std::string line = "RU " + create::TOP_ZERO(number(n), 12) + "\\draw" + std::to_string(n);
         line.resize(77, ' ');
         list += line + "\r\n";
     }
+    check((*db1)->writeCount());
     check(os::writeFile(create::kExportList, list));
 }
 
-// Reads and writes every numbered file once, into a folder of its own.
+// Copies every numbered file once, into a folder of its own.
 double plainCopy(std::uint32_t documents) {
     fs::create_directory("copy");
     const auto start = std::chrono::steady_clock::now();
     for (std::uint32_t n = 1; n <= documents; ++n) {
         const std::string name = "draw" + std::to_string(n);
-        const auto bytes = os::readFile(name);
-        check(bytes.status);
-        check(os::writeFile("copy/" + name, bytes.value));
+        fs::copy_file(name, "copy/" + name);
     }
     const double took = seconds(start);
     fs::remove_all("copy");

@@ -13,8 +13,10 @@
 
 #include "collection/collection_tables.h"
 #include "collection/settings_tables.h"
+#include "platform/os/files.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
+#include "platform/text/codepage.h"
 
 namespace create::testing {
 
@@ -37,6 +39,11 @@ class InFolder {
 
 inline void touch(const std::filesystem::path& file, const std::string& bytes = "x") {
     std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A file's bytes; empty when it cannot be read.
+inline std::string contents(const std::filesystem::path& file) {
+    return os::readFile(file.string()).value;
 }
 
 // Sets a header-like field of the first record of a table.
@@ -81,6 +88,21 @@ inline void makeCollection(const std::filesystem::path& folder, const std::strin
     ASSERT_TRUE(collection::CRBASE2(collection::kCollectionKind));
     ASSERT_TRUE(collection::BASESET());
     if (!name.empty()) setField(folder / "base.set", "NAME", name);
+}
+
+// Appends a document record and its upper-case twin to the collection.
+inline void appendDocument(const std::filesystem::path& folder, const std::string& country,
+                           const std::string& number, const std::string& title) {
+    auto db1 = table::Table::open((folder / "base.db1").string());
+    ASSERT_TRUE(db1) << db1.status().message();
+    ASSERT_TRUE((*db1)->append());
+    ASSERT_TRUE((*db1)->setString("F19", country));
+    ASSERT_TRUE((*db1)->setString("F11", number));
+    ASSERT_TRUE((*db1)->setString("F54", text::cp1251ToUtf8(title)));
+    auto db2 = table::Table::open((folder / "base.db2").string());
+    ASSERT_TRUE(db2) << db2.status().message();
+    ASSERT_TRUE((*db2)->append());
+    ASSERT_TRUE((*db2)->setString("F54R", text::upper1251(title)));
 }
 
 inline void makeSettings(const std::filesystem::path& folder) {

@@ -9,31 +9,16 @@
 
 #include "create/collection_fixture.h"
 #include "create/scenario_fixture.h"
-#include "platform/table/table.h"
-#include "platform/text/codepage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using create::testing::appendDocument;
 using create::testing::CreateScenario;
 using create::testing::entries;
 using create::testing::recordCount;
 using create::testing::storedNumber;
 using kit::testing::runScenario;
-
-void appendDocument(const fs::path& folder, const std::string& country,
-                    const std::string& number, const std::string& title) {
-    auto db1 = table::Table::open((folder / "base.db1").string());
-    ASSERT_TRUE(db1) << db1.status().message();
-    ASSERT_TRUE((*db1)->append());
-    ASSERT_TRUE((*db1)->setString("F19", country));
-    ASSERT_TRUE((*db1)->setString("F11", number));
-    ASSERT_TRUE((*db1)->setString("F54", text::cp1251ToUtf8(title)));
-    auto db2 = table::Table::open((folder / "base.db2").string());
-    ASSERT_TRUE(db2) << db2.status().message();
-    ASSERT_TRUE((*db2)->append());
-    ASSERT_TRUE((*db2)->setString("F54R", text::upper1251(title)));
-}
 
 TEST_F(CreateScenario, EmptyFolderToStampedCollection) {
     auto created = runScenario(run("press Win_A Button_a01\npress Win_cr Button_cr1\nclose Win_A\n"));

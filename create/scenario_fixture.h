@@ -19,6 +19,14 @@ using kit::testing::ScenarioRun;
 
 inline const char* const kTitle = "Подготовка баз данных       Версия 1.56.05";
 
+// A main-window button that opens an operation window, its start button
+// pressed once, the closing text awaited, and the window closed.
+inline std::string operationSteps(const std::string& button, const std::string& closing,
+                                  int seconds = 30) {
+    return "press Win_A " + button + "\npress Win3 BUTTON_1\nwaitfor " + std::to_string(seconds) +
+           " Win3 LABEL_D6 " + closing + "\nclose Win3\n";
+}
+
 class CreateScenario : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -8,8 +8,10 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStatusBar>
 #include <QStyledItemDelegate>
 
 #include "platform/kit/grid_widget.h"
@@ -268,6 +270,24 @@ void addImage(const std::string& window, const ImageSpec& spec) {
     }
     place(*c, label, std::nullopt, spec.rect, pixmap.isNull() ? 100 : pixmap.width(),
           pixmap.isNull() ? 100 : pixmap.height());
+}
+
+void addProgressBar(const std::string& window, const ProgressBarSpec& spec) {
+    auto [c, bar] = create<QProgressBar>(window, spec.name, Kind::ProgressBar);
+    bar->setRange(spec.minimum, std::max(spec.minimum, spec.maximum));
+    bar->setValue(std::clamp(spec.position, bar->minimum(), bar->maximum()));
+    // The bar of the programs shows no percentage.
+    bar->setTextVisible(false);
+    bar->setToolTip(toQt(spec.toolTip));
+    place(*c, bar, std::nullopt, spec.rect, 200, 17);
+}
+
+void addStatusBar(const std::string& window, const StatusBarSpec& spec) {
+    auto [c, bar] = create<QStatusBar>(window, spec.name, Kind::StatusBar);
+    bar->setSizeGripEnabled(false);
+    bar->showMessage(toQt(spec.value));
+    bar->setToolTip(toQt(spec.toolTip));
+    place(*c, bar, spec.font, spec.rect, 200, 19);
 }
 
 void save(const std::string& window, const std::string& control) {

@@ -137,6 +137,26 @@ struct GridSpec {
     std::optional<Color> gridColor{};  // colour of the grid lines; unset: the style's
 };
 
+// A progress bar; its value is the position, kept within minimum..maximum.
+struct ProgressBarSpec {
+    std::string name{};
+    Rect rect{};
+    int minimum = 0;
+    int maximum = 100;
+    int position = 0;
+    Text toolTip{};
+};
+
+// A status bar along a window's edge, without panels; its value is the text
+// it shows.
+struct StatusBarSpec {
+    std::string name{};
+    Rect rect{};
+    Text value{};
+    Text toolTip{};
+    std::optional<Font> font{};
+};
+
 struct ImageSpec {
     std::string name{};
     Rect rect{};
@@ -153,6 +173,8 @@ void addEditBox(const std::string& window, const EditBoxSpec& spec);
 void addListBox(const std::string& window, const ListBoxSpec& spec);
 void addGrid(const std::string& window, const GridSpec& spec);
 void addImage(const std::string& window, const ImageSpec& spec);
+void addProgressBar(const std::string& window, const ProgressBarSpec& spec);
+void addStatusBar(const std::string& window, const StatusBarSpec& spec);
 
 // Writes the bound controls' values into their fields: one control, or every
 // bound control of the window.

@@ -7,8 +7,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStatusBar>
+#include <algorithm>
+#include <charconv>
 
 #include "platform/kit/error_handler.h"
 #include "platform/kit/field_binding.h"
@@ -83,6 +87,10 @@ Text getValue(const std::string& window, const std::string& control) {
             return c.imageFile;
         case Kind::MenuItem:
             return fromQt(c.menuAction->text());
+        case Kind::ProgressBar:
+            return std::to_string(as<QProgressBar>(c)->value());
+        case Kind::StatusBar:
+            return fromQt(as<QStatusBar>(c)->currentMessage());
         case Kind::Custom:
             notApplicable(c, "Value");
     }
@@ -138,6 +146,20 @@ void setValue(const std::string& window, const std::string& control, const Text&
         }
         case Kind::MenuItem:
             c.menuAction->setText(toQt(value));
+            return;
+        case Kind::ProgressBar: {
+            auto* bar = as<QProgressBar>(c);
+            long long position = 0;
+            const auto [end, ec] =
+                std::from_chars(value.data(), value.data() + value.size(), position);
+            if (ec != std::errc() || end != value.data() + value.size())
+                runtimeError("Position '" + value + "' is not a number for " + c.name);
+            bar->setValue(
+                static_cast<int>(std::clamp<long long>(position, bar->minimum(), bar->maximum())));
+            return;
+        }
+        case Kind::StatusBar:
+            as<QStatusBar>(c)->showMessage(toQt(value));
             return;
         case Kind::Custom:
             notApplicable(c, "Value");
@@ -433,6 +455,23 @@ void setCell(const std::string& window, const std::string& control, int row, int
 void sortByColumn(const std::string& window, const std::string& control, int column,
                   bool ascending) {
     gridOf(ctl(window, control)).sortBy(column - 1, ascending);
+}
+
+int progressMaximum(const std::string& window, const std::string& control) {
+    Control& c = ctl(window, control);
+    if (c.kind != Kind::ProgressBar) notApplicable(c, "Maximum");
+    return as<QProgressBar>(c)->maximum();
+}
+
+void setProgressMaximum(const std::string& window, const std::string& control, int maximum) {
+    Control& c = ctl(window, control);
+    if (c.kind != Kind::ProgressBar) notApplicable(c, "Maximum");
+    auto* bar = as<QProgressBar>(c);
+    const int position = bar->value();
+    bar->setMaximum(std::max(bar->minimum(), maximum));
+    // Qt resets a position that falls outside the new range; it comes down to
+    // the maximum instead.
+    bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
 }
 
 void setFocus(const std::string& window, const std::string& control) {

@@ -14,7 +14,9 @@ bool controlExists(const std::string& window, const std::string& control);
 
 // The value as text: a label's or text box's text, a button's caption, a
 // combo box's displayed text, a check box's ".T." / ".F.", a list's or grid's
-// current row number, an edit box's text with CR LF breaks, an image's file.
+// current row number, an edit box's text with CR LF breaks, an image's file,
+// a progress bar's position in decimal, a status bar's text. Setting a progress
+// bar's position clamps it into the bar's range.
 Text getValue(const std::string& window, const std::string& control);
 void setValue(const std::string& window, const std::string& control, const Text& value);
 
@@ -59,6 +61,10 @@ void setCell(const std::string& window, const std::string& control, int row, int
 // Sorts a grid by a column (from 1) as a header click does.
 void sortByColumn(const std::string& window, const std::string& control, int column,
                   bool ascending);
+
+// A progress bar's maximum; a position beyond a lowered maximum comes down to it.
+int progressMaximum(const std::string& window, const std::string& control);
+void setProgressMaximum(const std::string& window, const std::string& control, int maximum);
 
 // Focus: moving it runs the focus-loss handler of the control that had it.
 void setFocus(const std::string& window, const std::string& control);

@@ -113,6 +113,20 @@ std::string escapeLine(const std::string& cp1251) {
     return utf8(out);
 }
 
+// "\n" in a text for an edit box stands for a line break, as get prints one.
+std::string lineBreaksOf(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += "\r\n";
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 int toInt(const Command& c, const std::string& s) {
     char* end = nullptr;
     const long v = std::strtol(s.c_str(), &end, 10);
@@ -255,7 +269,9 @@ Step runHead() {
         if (v == "press") {
             userPress(c);
         } else if (v == "set") {
-            if (!userType(c, cp(cmd.args[2]))) scenarioFail("cannot set " + where);
+            std::string text = cp(cmd.args[2]);
+            if (c.kind == Kind::EditBox) text = lineBreaksOf(text);
+            if (!userType(c, text)) scenarioFail("cannot set " + where);
         } else if (v == "select") {
             if (!userSelect(c, toInt(cmd, cmd.args[2])))
                 scenarioFail("no row " + cmd.args[2] + " in " + where);

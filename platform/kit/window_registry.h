@@ -33,6 +33,8 @@ enum class Kind {
     Grid,
     Image,
     MenuItem,
+    ProgressBar,
+    StatusBar,
     Custom
 };
 

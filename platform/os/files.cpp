@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
 
 #include "platform/os/attributes.h"
 #include "platform/os/file_names.h"
+#include "platform/os/file_writing.h"
 
 namespace os {
 
@@ -44,28 +44,6 @@ class ExclusiveHold {
     bool busy_ = false;
 };
 
-std::string partName(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    const auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return folder + "." + name + ".part" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++);
-}
-
-Status writeAll(int fd, const std::string& bytes, const std::string& path) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errnoFailure("cannot write", path, errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return Status::success();
-}
-
 // Writes `bytes` beside `target` and renames the result into place. A new file
 // is created with `newMode` less the umask; an existing one keeps its mode.
 Status replaceWhole(const std::string& target, const std::string& bytes, mode_t newMode) {
@@ -77,7 +55,7 @@ Status replaceWhole(const std::string& target, const std::string& bytes, mode_t 
     std::string part;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        part = partName(target);
+        part = partFileName(target);
         fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newMode);
         if (fd < 0 && errno != EEXIST) return errnoFailure("cannot create", part, errno);
     }
@@ -93,6 +71,55 @@ Status replaceWhole(const std::string& target, const std::string& bytes, mode_t 
     }
     if (!status) ::unlink(part.c_str());
     return status;
+}
+
+enum class ReadRule {
+    Any,         // whatever the name leads to, links followed
+    PlainOnly,   // no symbolic link, a regular file only
+    NotWritten,  // a regular file, read under a shared flock
+};
+
+// The whole file. A rule other than Any refuses anything but a regular file,
+// opened without waiting so that a named pipe cannot hold the read up.
+Result<std::string> readWhole(const std::string& file, ReadRule rule) {
+    int flags = O_RDONLY | O_CLOEXEC;
+    if (rule != ReadRule::Any) flags |= O_NONBLOCK;
+    if (rule == ReadRule::PlainOnly) flags |= O_NOFOLLOW;
+    const int fd = ::open(file.c_str(), flags);
+    if (fd < 0) {
+        if (errno == ELOOP && rule == ReadRule::PlainOnly)
+            return {Status::failure("cannot read '" + file + "': it is a link"), {}};
+        return {errnoFailure("cannot read", file, errno), {}};
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
+        (rule != ReadRule::Any && !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return {Status::failure("cannot read '" + file + "': not a file"), {}};
+    }
+    if (rule == ReadRule::NotWritten && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
+            return {Status::failure("cannot read '" + file + "': it is being written"), {}};
+        return {errnoFailure("cannot lock", file, err), {}};
+    }
+    std::string bytes;
+    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return {errnoFailure("cannot read", file, err), {}};
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return {Status::success(), std::move(bytes)};
 }
 
 }  // namespace
@@ -122,8 +149,10 @@ Status eraseFile(const std::string& path) {
 }
 
 Status renameEntry(const std::string& from, const std::string& to) {
-    const std::string source = resolvePath(from);
-    const std::string target = resolvePath(to);
+    return renameExact(resolvePath(from), resolvePath(to));
+}
+
+Status renameExact(const std::string& source, const std::string& target) {
     struct stat src, dst;
     if (::lstat(source.c_str(), &src) != 0) return errnoFailure("cannot rename", source, errno);
     if (::lstat(target.c_str(), &dst) == 0) {
@@ -167,30 +196,15 @@ Status makeFolder(const std::string& path) {
 }
 
 Result<std::string> readFile(const std::string& path) {
-    const std::string file = resolvePath(path);
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {errnoFailure("cannot read", file, errno), {}};
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return {Status::failure("cannot read '" + file + "': not a file"), {}};
-    }
-    std::string bytes;
-    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return {errnoFailure("cannot read", file, err), {}};
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return {Status::success(), std::move(bytes)};
+    return readWhole(resolvePath(path), ReadRule::Any);
+}
+
+Result<std::string> readFileNotLink(const std::string& path) {
+    return readWhole(resolvePath(path), ReadRule::PlainOnly);
+}
+
+Result<std::string> readFileNotBeingWritten(const std::string& path) {
+    return readWhole(resolvePath(path), ReadRule::NotWritten);
 }
 
 Status writeFile(const std::string& path, const std::string& bytes) {

@@ -30,6 +30,11 @@ Status eraseFile(const std::string& path);
 // that changes nothing.
 Status renameEntry(const std::string& from, const std::string& to);
 
+// renameEntry with both paths taken as they are spelt, without the look-up
+// regardless of case, for a caller that has found the names already
+// (folder_index.h). A target of another spelling is not seen here.
+Status renameExact(const std::string& from, const std::string& to);
+
 // Copies a file's bytes and permissions. With `replace` false an existing target
 // makes it fail; a read-only target always does. The target appears whole or
 // not at all.
@@ -41,6 +46,16 @@ Status makeFolder(const std::string& path);
 
 // Reads the whole file. Fails on a missing or unreadable file or a folder.
 Result<std::string> readFile(const std::string& path);
+
+// readFile of a plain file only: a symbolic link (even to a file) is not
+// followed and fails, as does anything but a regular file, so that a name
+// cannot pull in a file from elsewhere nor wait on a pipe.
+Result<std::string> readFileNotLink(const std::string& path);
+
+// readFile under a shared flock taken without waiting, of a regular file only:
+// fails while another process holds the file under an exclusive flock, as a
+// writer does (locked_file.h), so that a file is never read half written.
+Result<std::string> readFileNotBeingWritten(const std::string& path);
 
 // Creates or replaces the whole file with `bytes`. The new contents are written
 // beside the target and renamed into place, so a process that dies midway

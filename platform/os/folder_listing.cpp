@@ -31,6 +31,11 @@ bool kindWanted(EntryKind kind, bool isFolder) {
 
 }  // namespace
 
+bool listedBefore(std::string_view a, std::string_view b) {
+    const std::string ua = upperAscii(a), ub = upperAscii(b);
+    return ua != ub ? ua < ub : a < b;
+}
+
 Result<std::vector<FolderEntry>> listFolder(const std::string& folder, const ListOptions& options) {
     const std::string path = folder.empty() ? std::string(".") : resolvePath(folder);
     DIR* dir = ::opendir(path.c_str());
@@ -60,8 +65,7 @@ Result<std::vector<FolderEntry>> listFolder(const std::string& folder, const Lis
     ::closedir(dir);
 
     std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
-        const std::string ua = upperAscii(a.name), ub = upperAscii(b.name);
-        return ua != ub ? ua < ub : a.name < b.name;
+        return listedBefore(a.name, b.name);
     });
     return {Status::success(), std::move(entries)};
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/os/status.h"
@@ -25,6 +26,10 @@ struct ListOptions {
     EntryKind kind = EntryKind::Both;
     bool includeHidden = false;  // hidden entries are left out unless asked for
 };
+
+// The order of a listing: names compared with ASCII letters as capitals, ties
+// in byte order.
+bool listedBefore(std::string_view a, std::string_view b);
 
 // The entries of `folder` (found without regard to case; "" is the current
 // folder) that the options select, sorted by name with ASCII letters compared as

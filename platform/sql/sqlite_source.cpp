@@ -54,6 +54,16 @@ const std::string& registerSqlServerDriver() {
     return config.folder;
 }
 
+std::string blobLiteral(const std::string& bytes) {
+    static const char* const digits = "0123456789ABCDEF";
+    std::string out = "X'";
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out + "'";
+}
+
 SqliteSource::SqliteSource() : folder_(makeTempFolder()), path_(folder_ + "/source.db") {}
 
 SqliteSource::~SqliteSource() {

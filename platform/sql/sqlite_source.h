@@ -14,6 +14,9 @@ std::string sqliteOdbcLibrary();
 // of the process; later calls do nothing. Returns the folder.
 const std::string& registerSqlServerDriver();
 
+// The bytes as an SQL blob literal, X'...'.
+std::string blobLiteral(const std::string& bytes);
+
 // A fresh SQLite database file in its own temporary folder, removed with it.
 class SqliteSource {
   public:

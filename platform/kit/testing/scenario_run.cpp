@@ -23,6 +23,12 @@ int ScenarioResult::indexOf(const std::string& line) const {
     return -1;
 }
 
+std::string ScenarioResult::output() const {
+    std::string out;
+    for (const std::string& l : lines) out += l + '\n';
+    return out;
+}
+
 ScenarioResult runScenario(const ScenarioRun& run) {
     ScenarioResult result;
     const QDir dir(QString::fromStdString(run.workDir));

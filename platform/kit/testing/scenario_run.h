@@ -31,6 +31,8 @@ struct ScenarioResult {
     bool hasLine(const std::string& line) const;
     // Index of the first line equal to `line`, or -1.
     int indexOf(const std::string& line) const;
+    // The output lines, each ended by '\n', for searching and failure messages.
+    std::string output() const;
 };
 
 // Writes the scenario into a file of workDir, runs the program there and waits

@@ -2,6 +2,7 @@
 // kind and one control of each kind, each reporting what it saw in LBL_OUT.
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -157,7 +158,13 @@ void MAIN() {
          .items = {"one", "two"},
          .onDblClick = [] { out("list " + std::to_string(kit::currentRow("Demo", "LST"))); },
          .onEnter = [] { out("enter " + std::to_string(kit::currentRow("Demo", "LST"))); }});
-    kit::addEditBox("Demo", {.name = "EDT", .rect = {220, 370, 200, 80}, .value = "a\r\nb"});
+    kit::addEditBox(
+        "Demo", {.name = "EDT", .rect = {220, 370, 200, 80}, .value = "a\r\nb", .onChange = [] {
+                     const std::string text = kit::getValue("Demo", "EDT");
+                     out("breaks " + std::to_string(std::count(text.begin(), text.end(), '\n')));
+                 }});
+    kit::addProgressBar("Demo", {.name = "PRG", .rect = {430, 370, 200, 17}, .maximum = 10});
+    kit::addStatusBar("Demo", {.name = "STB", .rect = {430, 400, 200, 19}, .value = "ready"});
     kit::addButton(
         "Demo",
         {.name = "BTN_MODAL", .rect = {450, 40, 100, 28}, .caption = "Modal", .action = openModal});

@@ -139,6 +139,17 @@ TEST_F(ScenarioTest, ValuesAsShown) {
     EXPECT_EQ(r.lines, want);
 }
 
+TEST_F(ScenarioTest, EditBoxLinesAndBars) {
+    const ScenarioResult r =
+        run("set Demo EDT select *\\nfrom t\nget Demo LBL_OUT\nget Demo EDT\nget Demo PRG\n"
+            "get Demo STB\nclose Demo\n");
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    const std::vector<std::string> want = {"value Demo.LBL_OUT=breaks 1",
+                                           "value Demo.EDT=select *\\nfrom t", "value Demo.PRG=0",
+                                           "value Demo.STB=ready"};
+    EXPECT_EQ(r.lines, want);
+}
+
 TEST_F(ScenarioTest, DumpShowsHiddenColumnsAndTheSortOrder) {
     const ScenarioResult r =
         run("dump Demo GRD\nheader Demo GRD 1\ndump Demo GRD\nheader Demo GRD 1\ndump Demo GRD\n"

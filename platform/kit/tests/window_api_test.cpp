@@ -255,6 +255,31 @@ TEST_F(WindowApi, GridCheckMarkStandsWhereItsColumnAligns) {
     EXPECT_NEAR(inkMiddle(image, centred), centred.center().x(), 4);
 }
 
+TEST_F(WindowApi, ProgressBarPositionStaysInItsRange) {
+    kit::addProgressBar("W", {.name = "P", .maximum = 4501577, .toolTip = cp("Строка состояния")});
+    EXPECT_EQ(kit::getValue("W", "P"), "0");
+    EXPECT_EQ(kit::progressMaximum("W", "P"), 4501577);
+    kit::setValue("W", "P", "7");
+    EXPECT_EQ(kit::getValue("W", "P"), "7");
+    kit::setProgressMaximum("W", "P", 3);  // the position comes down with it
+    EXPECT_EQ(kit::getValue("W", "P"), "3");
+    kit::setValue("W", "P", "9");
+    EXPECT_EQ(kit::getValue("W", "P"), "3");
+    kit::setValue("W", "P", "-2");
+    EXPECT_EQ(kit::getValue("W", "P"), "0");
+    kit::setProgressMaximum("W", "P", 10);
+    EXPECT_EQ(kit::getValue("W", "P"), "0");
+    EXPECT_EQ(kit::progressMaximum("W", "P"), 10);
+}
+
+TEST_F(WindowApi, StatusBarShowsItsText) {
+    kit::addStatusBar("W", {.name = "S", .rect = {0, 289, 502, 19}});
+    EXPECT_EQ(kit::getValue("W", "S"), "");
+    kit::setValue("W", "S", cp("Готово"));
+    EXPECT_EQ(kit::getValue("W", "S"), cp("Готово"));
+    EXPECT_EQ(kit::controlRect("W", "S").height, 19);
+}
+
 TEST_F(WindowApi, BoundControlsShowTheFieldAndWriteItThroughSave) {
     auto name = std::make_shared<MemoryField>("Old");
     auto flag = std::make_shared<MemoryField>("F");

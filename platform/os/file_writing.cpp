@@ -1,0 +1,32 @@
+#include "platform/os/file_writing.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace os {
+
+std::string partFileName(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    return folder + "." + name + ".part" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++);
+}
+
+Status writeAll(int fd, std::string_view bytes, const std::string& path) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errnoFailure("cannot write", path, errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return Status::success();
+}
+
+}  // namespace os

@@ -1,0 +1,21 @@
+// What the os layer's writers share: the hidden file beside a target in which
+// a new version is written before it is renamed into place, and writing all
+// of a buffer to a descriptor.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/os/status.h"
+
+namespace os {
+
+// "folder/.name.part<pid>-<n>" for the target "folder/name": unique within the
+// process; a caller creates it exclusively (O_EXCL) and tries again when taken.
+std::string partFileName(const std::string& target);
+
+// Writes every byte to the descriptor, going on after interrupted writes;
+// `path` names the file in the failure.
+Status writeAll(int fd, std::string_view bytes, const std::string& path);
+
+}  // namespace os

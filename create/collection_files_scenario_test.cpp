@@ -160,7 +160,7 @@ TEST_F(CreateScenario, DeleteTemporaryFiles) {
     const auto before = entries(work());
     const auto res = runScenario(run("press Win_A Button_a09\nclose Win_A\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stderrText << res.stdoutText;
-    EXPECT_EQ(res.stdoutText.find("box "), std::string::npos) << res.stdoutText;
+    EXPECT_EQ(res.output().find("box "), std::string::npos) << res.output();
     std::vector<std::string> expected = {"base.db1",    "base.db2",   "base.fpt", "base.set",
                                          "browser.set", "config.set", "doc.set",  "dir.gif"};
     for (const auto& f : kept) expected.push_back(f);

@@ -41,7 +41,7 @@ TEST_F(CreateScenario, EmptyFolderToStampedCollection) {
         "close Win_A\n";
     auto built = runScenario(run(steps, {{"CREATE_TEST_INDEX_WAIT_MS", "0"}}));
     ASSERT_EQ(built.exitCode, 0) << built.stdoutText << built.stderrText;
-    EXPECT_EQ(built.stdoutText.find("box "), std::string::npos) << built.stdoutText;
+    EXPECT_EQ(built.output().find("box "), std::string::npos) << built.output();
 
     const std::vector<std::string> expected = {
         "base.db1",  "base.db2",  "base.fpt",   "base.set",  "ctf13.set", "ctf19.set",

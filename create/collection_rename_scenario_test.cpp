@@ -77,7 +77,7 @@ TEST_F(CreateScenario, SubsetBecomesTheCollectionWholeOrNotAtAll) {
         if (c.box) {
             EXPECT_TRUE(res.hasLine(std::string("box stop||") + c.box)) << res.stdoutText;
         } else {
-            EXPECT_EQ(res.stdoutText.find("box "), std::string::npos) << res.stdoutText;
+            EXPECT_EQ(res.output().find("box "), std::string::npos) << res.output();
             EXPECT_EQ(pairRows(work()), (Strings{"a", "b"}));
         }
     }

@@ -58,7 +58,7 @@ TEST_F(CreateScenario, VersionOfSubFolderCollections) {
                                      kShow + "close Win_A\n"));
     ::chmod((work() / "ro").c_str(), 0755);
     ASSERT_EQ(res.exitCode, 0) << res.stderrText << res.stdoutText;
-    EXPECT_EQ(res.stdoutText.find("box "), std::string::npos) << res.stdoutText;
+    EXPECT_EQ(res.output().find("box "), std::string::npos) << res.output();
     for (const char* v : {"0.00", "1.56"}) {
         SCOPED_TRACE(v);
         const int first = res.indexOf(std::string("row 1: ") + named("Base ro") + v);

@@ -47,7 +47,7 @@ TEST_F(CreateScenario, HeaderRebuildWidensTheNamesAndKeepsTheRecord) {
     writeHeader(file, header(50), true);
     const ScenarioResult res = runScenario(run("press Win_A Button_b19\nclose Win_A\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
-    EXPECT_EQ(res.stdoutText.find("box "), std::string::npos) << res.stdoutText;
+    EXPECT_EQ(res.output().find("box "), std::string::npos) << res.output();
     EXPECT_FALSE(fs::exists(work() / "base2.set"));
     auto t = table::Table::open(file.string());
     ASSERT_TRUE(t);

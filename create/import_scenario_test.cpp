@@ -378,7 +378,7 @@ TEST_F(ImportScenario, PasswordsReadableByOthersAreRefused) {
                             file))
         << res.stdoutText;
     EXPECT_FALSE(res.hasLine("window Win1\tИмпорт из базы SQL"));
-    EXPECT_EQ(res.stdoutText.find("secret"), std::string::npos);
+    EXPECT_EQ((res.output() + res.stdoutText + res.stderrText).find("secret"), std::string::npos);
 
     std::filesystem::permissions(file, std::filesystem::perms(0600));
     res = builder("press Win_A Button_a02\nwindows\npress Win1 btnButton4\nclose Win_A\n");

@@ -555,6 +555,30 @@ bool Table::countPending() const {
     return impl_->countPending;
 }
 
+Status Table::truncate(std::uint32_t count) {
+    Impl& t = *impl_;
+    Status st = t.writable(false);
+    if (!st) return st;
+    if (t.options.share != Share::Exclusive || count > t.count) {
+        return Status::error(StatusCode::InvalidArgument,
+                             t.path + ": cannot drop records after " + std::to_string(count));
+    }
+    detail::setRecordCount(t.image, count);
+    detail::stampToday(t.image);
+    t.count = count;
+    t.touched = true;
+    // A count that no longer takes the dropped records in comes first.
+    st = writeHeaderCount(t);
+    if (!st) return st;
+    const char end = static_cast<char>(f::kFileEnd);
+    const std::uint64_t endAt = t.recordOffset(count + 1);
+    st = detail::writeAt(t.dbf.get(), &end, 1, endAt, t.path);
+    if (!st) return st;
+    if (::ftruncate(t.dbf.get(), static_cast<off_t>(endAt + 1)) != 0)
+        return detail::osError(StatusCode::IoError, t.path, "cannot cut");
+    return goTop();
+}
+
 Status Table::pack() {
     return detail::rewrite(*impl_, true);
 }

@@ -134,6 +134,11 @@ class Table {
     // Writes a count that appends left pending; Ok when none is.
     Status writeCount();
     bool countPending() const;
+    // Drops every record after the first `count`: the header's count first,
+    // then the end-of-file mark, then the file is cut after it. Their memos
+    // stay until a pack. Exclusive read-write opens only; InvalidArgument when
+    // `count` exceeds recordCount(). Leaves the table at the top.
+    Status truncate(std::uint32_t count);
     // Removes every record marked deleted (and their memos). The new table and
     // memo are written beside the old ones and renamed into place. Exclusive
     // read-write opens only. Leaves the table at the top.

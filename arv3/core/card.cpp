@@ -98,7 +98,7 @@ table::Status GBK_REPORT(const std::string& PAR1_FILE, const table::Table& MAINB
 
     const std::string templatePath = os::resolvePath(PAR1_FILE);
     table::Status templateStatus;
-    auto templateText = os::readFile(templatePath);
+    auto templateText = os::readSmallFile(templatePath, kCardTemplateLimit);
     if (!templateText) {
         templateText.value.clear();
         templateStatus = table::Status::error(

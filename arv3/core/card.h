@@ -54,6 +54,7 @@ table::Status writeCardPicture(const table::Table& MAINBASE, std::string_view CE
 // Makes the card page of the current record from the template file PAR1_FILE
 // (makeCardPage) and writes it byte for byte as "index.html" in the card
 // folder, erasing the earlier page first. A missing or unreadable template
+// (also one that is no regular file or larger than kCardTemplateLimit)
 // gives an empty page, which is written all the same; the result is then
 // NotFound or IoError naming the template. When the record cannot be read the
 // earlier page is erased and no page written, so that no other document's

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -166,20 +167,34 @@ Status makeFolder(const std::string& path) {
     return Status::success();
 }
 
-Result<std::string> readFile(const std::string& path) {
+namespace {
+
+Result<std::string> readRegular(const std::string& path, std::size_t maxBytes) {
     const std::string file = resolvePath(path);
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO would wait here for a writer.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return {errnoFailure("cannot read", file, errno), {}};
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return {Status::failure("cannot read '" + file + "': not a file"), {}};
+        return {Status::failure("cannot read '" + file + "': not a regular file"), {}};
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    auto tooLarge = [&] {
+        ::close(fd);
+        return Result<std::string>{Status::failure("cannot read '" + file + "': larger than " +
+                                                   std::to_string(maxBytes) + " bytes"),
+                                   {}};
+    };
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return tooLarge();
     std::string bytes;
     if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        // The file may have grown since fstat: never read past the limit.
+        const std::size_t room = maxBytes - bytes.size();
+        const std::size_t want = room < sizeof buffer ? room + 1 : sizeof buffer;
+        const ssize_t n = ::read(fd, buffer, want);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -187,10 +202,21 @@ Result<std::string> readFile(const std::string& path) {
             ::close(fd);
             return {errnoFailure("cannot read", file, err), {}};
         }
+        if (static_cast<std::size_t>(n) > room) return tooLarge();
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
     return {Status::success(), std::move(bytes)};
+}
+
+}  // namespace
+
+Result<std::string> readFile(const std::string& path) {
+    return readRegular(path, static_cast<std::size_t>(-1) - 1);
+}
+
+Result<std::string> readSmallFile(const std::string& path, std::size_t maxBytes) {
+    return readRegular(path, maxBytes);
 }
 
 Status writeFile(const std::string& path, const std::string& bytes) {

@@ -7,6 +7,7 @@
 // erased nor renamed.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/os/status.h"
@@ -39,8 +40,15 @@ Status copyFile(const std::string& from, const std::string& to, bool replace = t
 // exists already.
 Status makeFolder(const std::string& path);
 
-// Reads the whole file. Fails on a missing or unreadable file or a folder.
+// Reads the whole file. Fails on a missing or unreadable file and on anything
+// that is not a regular file (a folder, a FIFO, a device, also behind a link);
+// opening never waits for a writer.
 Result<std::string> readFile(const std::string& path);
+
+// readFile for the outside files a program reads whole (the card template, a
+// settings file): fails, reading no more than it allows, also when the file
+// holds more than `maxBytes` bytes.
+Result<std::string> readSmallFile(const std::string& path, std::size_t maxBytes);
 
 // Creates or replaces the whole file with `bytes`. The new contents are written
 // beside the target and renamed into place, so a process that dies midway

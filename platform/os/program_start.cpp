@@ -1,40 +1,72 @@
 #include "platform/os/program_start.h"
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStringList>
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/os/file_names.h"
+
+extern char** environ;
 
 namespace os {
 
 namespace {
 
-const QString kNoActivateVariable = QStringLiteral("KIT_SHOW_NO_ACTIVATE");
+constexpr std::string_view kNoActivateVariable = "KIT_SHOW_NO_ACTIVATE";
+// The report pipe's end in the intermediate process.
+constexpr int kReportFd = 3;
 
-// A started program must not inherit this process's open files: a table's flock
-// or a title registry's socket would live on in the child after this process
-// closes them. Qt passes every descriptor without close-on-exec on, so mark them
-// all; that changes nothing for this process itself.
-void markDescriptorsCloseOnExec() {
-#ifdef CLOSE_RANGE_CLOEXEC
-    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
-#endif
-    DIR* dir = ::opendir("/proc/self/fd");
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const int fd = std::atoi(entry->d_name);
-        if (fd > 2 && fd != ::dirfd(dir)) {
-            const int flags = ::fcntl(fd, F_GETFD);
-            if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
-        }
+bool named(const char* entry, std::string_view name) {
+    return std::strncmp(entry, name.data(), name.size()) == 0 && entry[name.size()] == '=';
+}
+
+// The caller's environment for the started program: a scenario drives the
+// program it was given to, never the programs that one starts, and the
+// no-activate request is given only when asked for, never inherited.
+std::vector<std::string> environmentFor(StartOptions options) {
+    std::vector<std::string> out;
+    for (char** e = environ; e && *e; ++e) {
+        if (named(*e, "KIT_SCENARIO") || named(*e, "KIT_SCENARIO_OUT") ||
+            named(*e, kNoActivateVariable))
+            continue;
+        out.emplace_back(*e);
     }
-    ::closedir(dir);
+    if (options.showWithoutActivating) out.push_back(std::string(kNoActivateVariable) + "=1");
+    return out;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (std::string& s : strings) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// In the forked intermediate: closes every descriptor above the report pipe.
+// Only calls that are safe after a fork.
+void closeAllFrom(int first) {
+#ifdef CLOSE_RANGE_UNSHARE
+    if (::close_range(static_cast<unsigned>(first), ~0U, 0) == 0) return;
+#endif
+    struct rlimit limit;
+    int last = 65536;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < rlim_t(last))
+        last = static_cast<int>(limit.rlim_cur);
+    for (int fd = first; fd < last; ++fd) ::close(fd);
+}
+
+void report(int error) {
+    ssize_t ignored = ::write(kReportFd, &error, sizeof error);
+    (void)ignored;
+}
+
+Status failure(const std::string& path, int error) {
+    return Status::failure("cannot start '" + path + "': " + std::strerror(error));
 }
 
 }  // namespace
@@ -46,29 +78,53 @@ std::string programPath(const std::string& programFolder, std::string_view origi
 Status startProgram(const std::string& programFolder, std::string_view originalName,
                     const std::vector<std::string>& arguments, StartOptions options) {
     const std::string path = programPath(programFolder, originalName);
-    QStringList args;
-    for (const std::string& argument : arguments) args << QString::fromStdString(argument);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return failure(path, errno);
+    if (!S_ISREG(st.st_mode)) return failure(path, EACCES);
+    if (::access(path.c_str(), X_OK) != 0) return failure(path, errno);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // A scenario drives the program it was given to, never the programs that
-    // one starts.
-    environment.remove(QStringLiteral("KIT_SCENARIO"));
-    environment.remove(QStringLiteral("KIT_SCENARIO_OUT"));
-    if (options.showWithoutActivating) {
-        environment.insert(kNoActivateVariable, QStringLiteral("1"));
-    } else {
-        environment.remove(kNoActivateVariable);
-    }
+    std::vector<std::string> argStrings{path};
+    argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> envStrings = environmentFor(options);
+    std::vector<char*> argv = pointersTo(argStrings);
+    std::vector<char*> envp = pointersTo(envStrings);
 
-    QProcess process;
-    process.setProgram(QString::fromStdString(path));
-    process.setArguments(args);
-    process.setProcessEnvironment(environment);
-    markDescriptorsCloseOnExec();
-    if (!process.startDetached()) {
-        return Status::failure("cannot start '" + path +
-                               "': " + process.errorString().toStdString());
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return failure(path, errno);
+    // The program is started from an intermediate process that first closes
+    // every descriptor but the standard ones, so that no table, lock or
+    // socket of this process lives on in either, also when the start fails;
+    // the intermediate ends at once and leaves the program to init.
+    const pid_t intermediate = ::fork();
+    if (intermediate == 0) {
+        if (pipeFds[1] != kReportFd) ::dup2(pipeFds[1], kReportFd);
+        ::fcntl(kReportFd, F_SETFD, FD_CLOEXEC);
+        closeAllFrom(kReportFd + 1);
+        const pid_t program = ::fork();
+        if (program == 0) {
+            ::execve(argv[0], argv.data(), envp.data());
+            report(errno);
+            ::_exit(127);
+        }
+        if (program < 0) report(errno);
+        ::_exit(0);
     }
+    const int forkError = errno;
+    ::close(pipeFds[1]);
+    if (intermediate < 0) {
+        ::close(pipeFds[0]);
+        return failure(path, forkError);
+    }
+    while (::waitpid(intermediate, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    // The pipe ends without a word when the program is running: its end
+    // closed on exec.
+    int error = 0;
+    ssize_t n;
+    do n = ::read(pipeFds[0], &error, sizeof error);
+    while (n < 0 && errno == EINTR);
+    ::close(pipeFds[0]);
+    if (n == sizeof error) return failure(path, error);
     return Status::success();
 }
 

@@ -146,6 +146,26 @@ Status renameEntry(const std::string& from, const std::string& to) {
     return errnoFailure("cannot rename '" + source + "' to", target, errno);
 }
 
+Status replaceFile(const std::string& from, const std::string& to) {
+    const std::string source = resolvePath(from);
+    const std::string target = resolvePath(to);
+    struct stat st;
+    if (::lstat(source.c_str(), &st) != 0) return errnoFailure("cannot rename", source, errno);
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return Status::failure("'" + target + "' is a folder");
+        if (isReadOnly(st)) return Status::failure("'" + target + "' is read-only");
+    }
+    ExclusiveHold hold(target);
+    if (hold.busy()) return Status::failure("cannot replace '" + target + "': it is in use");
+    if (::rename(source.c_str(), target.c_str()) != 0)
+        return errnoFailure("cannot replace", target, errno);
+    return Status::success();
+}
+
+bool fileInUse(const std::string& path) {
+    return ExclusiveHold(resolvePath(path)).busy();
+}
+
 Status copyFile(const std::string& from, const std::string& to, bool replace) {
     const std::string source = resolvePath(from);
     Result<std::string> bytes = readFile(source);

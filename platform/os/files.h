@@ -31,6 +31,15 @@ Status eraseFile(const std::string& path);
 // that changes nothing.
 Status renameEntry(const std::string& from, const std::string& to);
 
+// Puts the file `from` in the place of `to` in one step, replacing a file of
+// that name, so that `to` is never seen half written. Fails, changing nothing,
+// when `from` is missing, or `to` is a folder, read-only, or held open under a
+// lock by any process (as Windows keeps an open file from being replaced).
+Status replaceFile(const std::string& from, const std::string& to);
+
+// True when the file exists and an open of any process holds it under a lock.
+bool fileInUse(const std::string& path);
+
 // Copies a file's bytes and permissions. With `replace` false an existing target
 // makes it fail; a read-only target always does. The target appears whole or
 // not at all.

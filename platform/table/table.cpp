@@ -297,6 +297,17 @@ Status Table::readRaw(int index, std::string& out) const {
                                  t.recordOffset(t.recno) + t.layout.offsets[index], t.path));
 }
 
+Status Table::readRecord(std::string& out) const {
+    const Impl& t = *impl_;
+    if (t.atEof()) {
+        out.assign(t.blank);
+        return Status::ok();
+    }
+    out.resize(t.layout.recordLength);
+    return t.note(detail::readAt(t.dbf.get(), out.data(), out.size(), t.recordOffset(t.recno),
+                                 t.path));
+}
+
 Result<std::string> Table::getString(std::string_view name) const {
     auto index = impl_->field(name);
     if (!index) return index.status();

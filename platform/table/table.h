@@ -90,6 +90,9 @@ class Table {
     // Raw bytes of the field as stored (character fields padded with blanks;
     // any type). `out` is reused: no allocation once it is large enough.
     Status readRaw(int field, std::string& out) const;
+    // The current record's bytes as stored, mark byte first, in one read (a
+    // record of blanks at end of file). `out` is reused as in readRaw.
+    Status readRecord(std::string& out) const;
     Result<std::string> getString(std::string_view name) const;   // raw, padded
     Result<std::string> getTrimmed(std::string_view name) const;  // trailing blanks cut
     Result<double> getNumber(std::string_view name) const;        // numeric; blanks read 0

@@ -412,6 +412,14 @@ TEST_F(TableTest, AWholeRecordIsAppendedAndItsCountCanWait) {
     EXPECT_EQ(t->getTrimmed("NAME").value(), "abcd");
     EXPECT_EQ(t->getInteger("ID").value(), 2);  // the counter, not the given bytes
     EXPECT_EQ(t->getInteger("N").value(), 7);
+    // Read back whole: as given, but for the counter.
+    std::string back;
+    ASSERT_TRUE(t->readRecord(back).isOk());
+    EXPECT_EQ(back.substr(0, length - 8), record.substr(0, length - 8));
+    t->goTo(3);
+    ASSERT_TRUE(t->readRecord(back).isOk());
+    EXPECT_EQ(back.substr(0, length - 8), std::string(length - 8, ' '));  // end of file
+    t->goTo(2);
     EXPECT_TRUE(t->countPending());
     // Until the count is written another reader of the file sees one record.
     EXPECT_EQ(readFile(path)[4], 1);

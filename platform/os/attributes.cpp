@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/os/file_names.h"
+
 namespace os {
 
 namespace {
@@ -30,6 +32,11 @@ bool isReadOnly(const struct stat& st) {
     if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) == 0;
     if (inGroup(st.st_gid)) return (st.st_mode & S_IWGRP) == 0;
     return (st.st_mode & S_IWOTH) == 0;
+}
+
+bool isReadOnlyEntry(const std::string& path) {
+    struct stat st;
+    return ::stat(resolvePath(path).c_str(), &st) == 0 && isReadOnly(st);
 }
 
 }  // namespace os

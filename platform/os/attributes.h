@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <string>
 #include <string_view>
 
 namespace os {
@@ -16,5 +17,10 @@ bool isHiddenName(std::string_view name);
 // group or others, by the entry's owner and group) grant no write permission.
 // Judged by the bits alone, also for the superuser, who could write anyway.
 bool isReadOnly(const struct stat& st);
+
+// isReadOnly for the file or folder at `path` (resolved without regard to
+// case); false when there is no such entry. A folder that is read-only takes
+// no new files.
+bool isReadOnlyEntry(const std::string& path);
 
 }  // namespace os

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/os/attributes.h"
 #include "platform/os/folder_listing.h"
 #include "platform/os/scratch_folder.h"
 
@@ -104,6 +105,20 @@ TEST(ReadSmallFile, RegularFilesUpToTheLimitOnly) {
         EXPECT_NE(read.status.message().find("not a regular file"), std::string::npos) << name;
         EXPECT_FALSE(readFile(dir.at(name))) << name;
     }
+}
+
+TEST(ReadOnlyEntry, FilesAndFoldersByTheirBits) {
+    ScratchFolder dir;
+    dir.addFile("Base.Set", "", 0444);
+    dir.addFile("base.db1", "", 0644);
+    dir.addFolder("cd");
+    ASSERT_EQ(::chmod(dir.at("cd").c_str(), 0555), 0);
+    EXPECT_TRUE(isReadOnlyEntry(dir.at("BASE.SET")));
+    EXPECT_FALSE(isReadOnlyEntry(dir.at("base.db1")));
+    EXPECT_TRUE(isReadOnlyEntry(dir.at("cd")));
+    EXPECT_FALSE(isReadOnlyEntry(dir.path()));
+    EXPECT_FALSE(isReadOnlyEntry(dir.at("missing")));
+    ::chmod(dir.at("cd").c_str(), 0755);
 }
 
 TEST(EraseFile, ErasesOnlyWhatMayGo) {

@@ -39,8 +39,8 @@ table::Status eraseCardFiles(const std::string& cardFolder);
 // CEXTPIC of the current record: its TYPE_DRAW without trailing blanks and in
 // lower case (the case new files are written in, so that the page names the
 // picture file as it is on disk), empty when the document has no picture. InvalidArgument when the
-// stored text holds a path separator or a NUL byte (a damaged record), which would put the picture
-// outside the card folder.
+// stored text is none of kCardPictureExtensions (a damaged record): a separator would put the
+// picture outside the card folder, and another kind would outlive the shut-down's erasing.
 table::Result<std::string> cardPictureExtension(const table::Table& MAINBASE);
 
 // Writes the DRAW memo of the current record, unescaped (UNMASKBINDATA), byte

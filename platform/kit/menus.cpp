@@ -73,7 +73,10 @@ namespace {
 class HotKeyFilter : public QObject {
   public:
     using QObject::QObject;
-    bool eventFilter(QObject* object, QEvent* event) override {
+    // Every object's events pass here, also those of Qt WebEngine's own
+    // windows, whose type information the library keeps to itself: the
+    // sanitizer's type check of a call cannot tell them and is left out.
+    __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject* object, QEvent* event) override {
         const bool override = event->type() == QEvent::ShortcutOverride;
         if ((!override && event->type() != QEvent::KeyPress) || !object->isWidgetType())
             return false;

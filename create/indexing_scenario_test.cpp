@@ -160,8 +160,8 @@ TEST_F(CreateScenario, EmptyTablesGiveHeaderOnlyIndexes) {
 TEST_F(CreateScenario, IndexThatCannotBeCreatedIsReportedAndTheBuildGoesOn) {
     writeCollection(work(), {document(0), document(1)}, {upperCase(0), upperCase(1)});
     fs::create_directory(work() / files::kIndexF13);
-    const ScenarioResult res = runScenario(
-        run(scenario(1, "Индексация не завершена, не построены: i13.hsx."), noWait()));
+    const ScenarioResult res =
+        runScenario(run(scenario(1, "Индексация не завершена, не построены: i13.hsx."), noWait()));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
     // The run reached its failure text (waitfor), after the one message.
     EXPECT_TRUE(res.hasLine("box exclamation| |F13. Ошибка добавления записи 1!"))

@@ -304,8 +304,8 @@ Status Table::readRecord(std::string& out) const {
         return Status::ok();
     }
     out.resize(t.layout.recordLength);
-    return t.note(detail::readAt(t.dbf.get(), out.data(), out.size(), t.recordOffset(t.recno),
-                                 t.path));
+    return t.note(
+        detail::readAt(t.dbf.get(), out.data(), out.size(), t.recordOffset(t.recno), t.path));
 }
 
 Result<std::string> Table::getString(std::string_view name) const {

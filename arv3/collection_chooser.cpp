@@ -61,7 +61,7 @@ void PRESELECTBASE() {
     searchCache().clear();
 
     Chooser& c = chooser();
-    c.rows = listCollections(s.TEKDIR, s.NVER, s.readOnlyMedium());
+    c.rows = listCollections(s.TEKDIR, s.NVER);
     if (c.rows.empty()) {
         kit::showBox({.icon = "STOP_ICO",
                       .title = kit::cp("Ошибка"),
@@ -115,9 +115,20 @@ void BASEFW(int row) {
                   .text = kit::cp("Для смены базы данных программа будет перезапущена."),
                   .sound = false});
     storeChoice(chosen.key);
-    // The display name goes as one argument, trailing blanks included; the
-    // outcome of the start is not looked at.
-    (void)os::startProgram(s.TEKDIR, "starter.exe", {kit::utf8(chosen.name)});
+    // The display name goes as one argument, trailing blanks included.
+    if (!os::startProgram(s.TEKDIR, "starter.exe", {kit::utf8(chosen.name)})) {
+        // Without the restart this run goes on with the collection it has:
+        // the choice is taken back, and closing the chooser reopens it.
+        storeChoice(s.KATADOL);
+        kit::showBox({.icon = "STOP_ICO",
+                      .title = kit::cp("Ошибка"),
+                      .text = kit::cp("Не удается запустить программу ") +
+                              kit::cp(os::programPath(s.TEKDIR, "starter.exe")) +
+                              kit::cp(". База данных не сменена."),
+                      .sound = false});
+        kit::releaseWindow(W);
+        return;
+    }
     kit::releaseWindow(kMainWindow);
 }
 

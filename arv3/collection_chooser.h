@@ -16,8 +16,11 @@ void PRESELECTBASE();
 // The user's choice of row `row` (from 1; 0: none). The open collection's row
 // (NVBD) releases the chooser, which reopens it. Another row: the alert, its
 // key into config.set IS_BASE, starter started with the row's display name,
-// and the main window released, which ends the run. On a read-only medium the
-// choice cannot be stored: another row is taken as the open one.
+// and the main window released, which ends the run. When starter cannot be
+// started, a stop box says so, IS_BASE gets the open collection's key back and
+// only the chooser is released, which reopens the collection as it was. On a
+// read-only medium the choice cannot be stored: another row is taken as the
+// open one.
 void BASEFW(int row);
 
 // Release handler of Win_sel: reopens the settings and the collection named

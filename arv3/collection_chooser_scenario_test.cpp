@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "arv3/chooser_scenario_fixture.h"
 
@@ -89,6 +90,31 @@ TEST_F(ChooserScenario, EnterWithoutASelectedRowRestartsNothing) {
     EXPECT_EQ(res.lines.back(), "value Win_1.LABEL_ALLDOC=Показано документов: 2") << outputOf(res);
     EXPECT_EQ(storedKey(), "");
     EXPECT_FALSE(fs::exists(program() / "starter-argument.txt"));
+}
+
+// The fault: the failed start's child kept config.set locked, and the
+// reopening ended the program with "in use by another open".
+TEST_F(ChooserScenario, AStarterThatCannotStartKeepsTheOpenCollection) {
+    FixtureSettings settings;
+    settings.IS_BASE = "base1";
+    writeProgramFolder(program(), settings);
+    addCollection("base1", "База один");
+    addCollection("base10", "База десять");
+    std::ofstream(program() / "starter") << "not a program";
+    fs::permissions(program() / "starter", fs::perms::owner_all, fs::perm_options::add);
+    const ScenarioResult res = runScenario(run(
+        "press Win_1 PRESELECTBASE\nselect Win_sel List_sel 1\nkey Win_sel Enter\nwindows\n"
+        "set Win_1 cmb_6 способ\npress Win_1 Button_S01\nget Win_1 LABEL_ALLDOC\nclose Win_1\n"));
+    EXPECT_EQ(res.exitCode, 0) << outputOf(res);
+    EXPECT_TRUE(res.hasLine(kRestartBox)) << outputOf(res);
+    EXPECT_TRUE(res.hasLine("box STOP_ICO|Ошибка|Не удается запустить программу " +
+                            (program() / "starter").string() + ". База данных не сменена."))
+        << outputOf(res);
+    // The run goes on with its collection: the chooser closed, the search works.
+    EXPECT_TRUE(res.hasLine("window Win_1\t" + title())) << outputOf(res);
+    EXPECT_FALSE(res.hasLine("window Win_sel\tВыбор базы данных")) << outputOf(res);
+    EXPECT_EQ(res.lines.back(), "value Win_1.LABEL_ALLDOC=Показано документов: 2") << outputOf(res);
+    EXPECT_EQ(storedKey(), "base1");
 }
 
 // The chooser opened by the bare window; on a read-only medium config.set

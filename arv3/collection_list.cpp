@@ -16,13 +16,13 @@ namespace {
 constexpr int kListArea = 10;
 constexpr const char* kListAlias = "TMP2BASE";
 
-// NAME of the header in `folder` when it is of version NVER.
-std::optional<std::string> nameOfCollection(const std::string& folder, double NVER, bool readOnly) {
+// NAME of the header in `folder` when it is of version NVER. Only read, so
+// read-only: a collection folder that cannot be written is offered as well.
+std::optional<std::string> nameOfCollection(const std::string& folder, double NVER) {
     const std::string path = folder + std::string(collection::files::kCollectionHeader);
     if (!os::fileExists(path)) return std::nullopt;
     auto& areas = table::WorkAreas::instance();
-    const table::OpenOptions options{table::Share::Exclusive,
-                                     readOnly ? table::Access::ReadOnly : table::Access::ReadWrite};
+    const table::OpenOptions options{table::Share::Exclusive, table::Access::ReadOnly};
     std::optional<std::string> name;
     if (areas.use(kListArea, path, kListAlias, options)) {
         table::Table& header = *areas.at(kListArea);
@@ -39,16 +39,16 @@ std::optional<std::string> nameOfCollection(const std::string& folder, double NV
 
 }  // namespace
 
-std::vector<CollectionRow> listCollections(const std::string& TEKDIR, double NVER, bool readOnly) {
+std::vector<CollectionRow> listCollections(const std::string& TEKDIR, double NVER) {
     std::vector<CollectionRow> rows;
-    if (auto name = nameOfCollection(TEKDIR, NVER, readOnly))
+    if (auto name = nameOfCollection(TEKDIR, NVER))
         rows.push_back({*name, std::string(kProgramFolderKey)});
     auto folders = os::listFolder(TEKDIR, {.kind = os::EntryKind::Folders});
     if (!folders) return rows;
     std::vector<os::FolderEntry> entries = folders.value;
     std::reverse(entries.begin(), entries.end());
     for (const os::FolderEntry& e : entries) {
-        if (auto name = nameOfCollection(TEKDIR + e.name + "/", NVER, readOnly))
+        if (auto name = nameOfCollection(TEKDIR + e.name + "/", NVER))
             rows.push_back({*name, e.name});
     }
     return rows;

@@ -14,11 +14,11 @@ struct CollectionRow {
 
 // The program folder's collection first (when its base.set has data version
 // `NVER`), then those of the sub-folders in descending order of their names,
-// hidden ones left out. Each base.set is opened exclusively in work area 10
-// (read-only when `readOnly`) and closed again. A folder without base.set, a
+// hidden ones left out. Each base.set is opened exclusively and read-only in
+// work area 10 and closed again. A folder without base.set, a
 // header of another version, one held open by another program or one that
 // cannot be read is not listed. `TEKDIR` ends with a separator.
-std::vector<CollectionRow> listCollections(const std::string& TEKDIR, double NVER, bool readOnly);
+std::vector<CollectionRow> listCollections(const std::string& TEKDIR, double NVER);
 
 // Number (from 1) of the first row whose key equals `key` exactly; 0 when none.
 int rowOfKey(const std::vector<CollectionRow>& rows, const std::string& key);

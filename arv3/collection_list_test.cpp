@@ -30,9 +30,7 @@ class CollectionList : public ::testing::Test {
         c.NV = nv;
         writeCollection(sub.empty() ? root : root / sub, c);
     }
-    std::vector<CollectionRow> rows(bool readOnly = false) const {
-        return listCollections(root.string() + "/", 1.56, readOnly);
-    }
+    std::vector<CollectionRow> rows() const { return listCollections(root.string() + "/", 1.56); }
     static std::string stored(const std::string& name) {
         std::string s = text::utf8ToCp1251(name);
         return s + std::string(100 - s.size(), ' ');
@@ -52,17 +50,14 @@ TEST_F(CollectionList, ProgramFolderFirstThenSubFoldersDescending) {
     add("2021", "Сборник 2021");
     add("base1", "Один");
     add("base10", "Десять");
-    for (const bool readOnly : {false, true}) {
-        const auto found = rows(readOnly);
-        EXPECT_EQ(keysOf(found),
-                  (std::vector<std::string>{"/-/", "base10", "base1", "2021", "2019"}));
-        ASSERT_EQ(found.size(), 5u);
-        EXPECT_EQ(found[0].name, stored("Главная"));
-        EXPECT_EQ(found[3].name, stored("Сборник 2021"));
-        EXPECT_EQ(rowOfKey(found, "base1"), 3);
-        EXPECT_EQ(rowOfKey(found, "/-/"), 1);
-        EXPECT_EQ(rowOfKey(found, "base"), 0);
-    }
+    const auto found = rows();
+    EXPECT_EQ(keysOf(found), (std::vector<std::string>{"/-/", "base10", "base1", "2021", "2019"}));
+    ASSERT_EQ(found.size(), 5u);
+    EXPECT_EQ(found[0].name, stored("Главная"));
+    EXPECT_EQ(found[3].name, stored("Сборник 2021"));
+    EXPECT_EQ(rowOfKey(found, "base1"), 3);
+    EXPECT_EQ(rowOfKey(found, "/-/"), 1);
+    EXPECT_EQ(rowOfKey(found, "base"), 0);
 }
 
 TEST_F(CollectionList, CollectionsThatCannotBeOfferedAreLeftOut) {

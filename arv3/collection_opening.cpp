@@ -6,6 +6,7 @@
 #include "arv3/core/search.h"
 #include "arv3/core/trim.h"
 #include "collection/files.h"
+#include "platform/os/attributes.h"
 #include "platform/os/files.h"
 #include "platform/table/work_areas.h"
 #include "platform/text/codepage.h"
@@ -24,6 +25,19 @@ bool sameVersion(double a, double b) {
 table::OpenOptions optionsFor(const ProgramState& s) {
     return {table::Share::Exclusive,
             s.readOnlyMedium() ? table::Access::ReadOnly : table::Access::ReadWrite};
+}
+
+table::OpenOptions readOnly() {
+    return {table::Share::Exclusive, table::Access::ReadOnly};
+}
+
+// A collection table is opened for writing only where the run writes it (the
+// document pair in the delete mode, the header's start-up list flag) and the
+// file lets it: a collection folder that is read-only by its permissions then
+// reads as a read-only medium does.
+table::OpenOptions collectionOptions(const ProgramState& s, const std::string& path, bool written) {
+    if (!written || os::isReadOnlyEntry(path)) return readOnly();
+    return optionsFor(s);
 }
 
 std::string inProgramFolder(const ProgramState& s, std::string_view file) {
@@ -106,6 +120,12 @@ std::string collectionVersionText() {
         "обратитесь к разработчику.");
 }
 
+std::string pairMismatchText(std::uint32_t documents, std::uint32_t upperCase) {
+    return text::utf8ToCp1251("База данных повреждена: в base.db1 " + std::to_string(documents) +
+                              " записей, в base.db2 " + std::to_string(upperCase) +
+                              ". Выберите другую базу или обратитесь к разработчику.");
+}
+
 Status DECLCOUNTRY(ProgramState& s) {
     s.ACOUNTRY = {""};
     s.history.ANUMDOC = {""};
@@ -134,8 +154,7 @@ Status DECLCOUNTRY(ProgramState& s) {
     for (const Catalogue& c : kCatalogues) {
         const std::string path = inCollection(s, c.file);
         if (!os::fileExists(path)) continue;
-        if (auto st = areas.use(kCatalogueArea, path, kCatalogueAlias, optionsFor(s)); !st)
-            return st;
+        if (auto st = areas.use(kCatalogueArea, path, kCatalogueAlias, readOnly()); !st) return st;
         table::Table& t = *areas.at(kCatalogueArea);
         ValueList& list = s.*c.list;
         for (std::uint32_t n = 1; n <= t.recordCount(); ++n) {
@@ -200,16 +219,18 @@ OpenResult openCollection(ProgramState& s, bool first) {
         int area;
         std::string_view file;
         std::string_view alias;
+        bool written;
     };
-    static constexpr CollectionTable kTables[] = {
-        {kDocumentArea, files::kDocumentTable, kDocumentAlias},
-        {kUpperCaseArea, files::kUpperCaseTable, kUpperCaseAlias},
-        {kHeaderArea, files::kCollectionHeader, kHeaderAlias},
+    const CollectionTable kTables[] = {
+        {kDocumentArea, files::kDocumentTable, kDocumentAlias, s.LDELETER},
+        {kUpperCaseArea, files::kUpperCaseTable, kUpperCaseAlias, s.LDELETER},
+        {kHeaderArea, files::kCollectionHeader, kHeaderAlias, true},
     };
     for (const CollectionTable& t : kTables) {
         const std::string path = inCollection(s, t.file);
         if (!os::fileExists(path)) continue;
-        if (auto st = areas.use(t.area, path, t.alias, optionsFor(s)); !st) return tableError(st);
+        if (auto st = areas.use(t.area, path, t.alias, collectionOptions(s, path, t.written)); !st)
+            return tableError(st);
         areas.at(t.area)->goTo(1);
     }
 
@@ -220,6 +241,18 @@ OpenResult openCollection(ProgramState& s, bool first) {
     auto headerVersion = header->getNumber("NV");
     if (!headerVersion) return tableError(headerVersion.status());
     if (!sameVersion(settingsVersion, *headerVersion)) return {OpenOutcome::CollectionVersion, {}};
+
+    // Record n of base.db2 belongs to record n of base.db1: tables that do not
+    // pair up would show one document's texts under another's number.
+    table::Table* documents = areas.at(kDocumentArea);
+    table::Table* upperCase = areas.at(kUpperCaseArea);
+    if (documents && upperCase && documents->recordCount() != upperCase->recordCount()) {
+        OpenResult mismatch{
+            OpenOutcome::PairMismatch, {}, documents->recordCount(), upperCase->recordCount()};
+        areas.close(kDocumentArea);
+        areas.close(kUpperCaseArea);
+        return mismatch;
+    }
 
     auto list = header->getLogical("L_ISLB");
     if (!list) return tableError(list.status());
@@ -236,7 +269,6 @@ OpenResult openCollection(ProgramState& s, bool first) {
     areas.select(kDocumentArea);
 
     s.shown.NLENMAS = 0;
-    table::Table* documents = areas.at(kDocumentArea);
     s.NRLASTREC = documents ? static_cast<int>(documents->recordCount()) : 0;
     if (s.LLISLB) {
         s.NLASTREC = s.NRLASTREC;

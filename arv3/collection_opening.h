@@ -8,6 +8,7 @@
 //   catalogue read as temp_base.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,7 @@ enum class OpenOutcome {
     Opened,             // collection open and ready
     FolderMissing,      // the collection folder does not exist: false, no message
     CollectionVersion,  // the collection header's NV differs from the settings'
+    PairMismatch,       // base.db1 and base.db2 hold different numbers of records
     ViewerLeftOpen,     // browser.set could not be opened exclusively (first call)
     SettingsVersion,    // config.set's NV differs from the program's
     TableError,         // a table missing or unreadable: a run-time error
@@ -39,6 +41,8 @@ enum class OpenOutcome {
 struct OpenResult {
     OpenOutcome outcome = OpenOutcome::Opened;
     std::string error;  // TableError only: the engine's message (UTF-8)
+    // PairMismatch only: the record counts of base.db1 and base.db2.
+    std::uint32_t documents = 0, upperCase = 0;
 };
 
 // Runs the opening over the state: TEKDIR, ISDISK and NVER are read; BASEDIR,
@@ -47,8 +51,12 @@ struct OpenResult {
 // NLASTREC, AGRID, ATEXT and NLENMAS are set as far as the opening got.
 // `first` is true at the first call of the run: it adds the viewer probe and
 // the copy of the viewer geometry into browser.set. Every table is opened
-// exclusively, read-only on a read-only medium. The fatal outcomes leave the
-// tables as they are; the program ends on them.
+// exclusively, read-only on a read-only medium; the catalogues always, the
+// document pair unless in the delete mode, and any collection table whose file
+// is read-only. The fatal outcomes leave the
+// tables as they are; the program ends on them. A collection whose base.db1
+// and base.db2 differ in their record counts is not opened: PairMismatch, with
+// both tables closed again.
 OpenResult openCollection(ProgramState& s, bool first);
 
 // DECLCOUNTRY: the value lists from the catalogues of BASEDIR, each missing
@@ -65,5 +73,7 @@ std::string openErrorTitle();
 std::string viewerLeftOpenText();
 std::string settingsVersionText();
 std::string collectionVersionText();
+// The box of a collection whose two tables do not pair up, naming both counts.
+std::string pairMismatchText(std::uint32_t documents, std::uint32_t upperCase);
 
 }  // namespace arv3

@@ -159,6 +159,48 @@ TEST_F(CollectionOpening, ViewerGeometryCopiedOnAWritableDiskOnly) {
     }
 }
 
+TEST_F(CollectionOpening, TablesThatDoNotPairUpAreNotOpened) {
+    write({}, sample());
+    {
+        auto upper = table::Table::open(root.string() + "/base.db2");
+        ASSERT_TRUE(upper.isOk());
+        ASSERT_TRUE((*upper)->truncate(3).isOk());
+    }
+    const OpenResult result = openCollection(s, true);
+    EXPECT_EQ(result.outcome, OpenOutcome::PairMismatch);
+    EXPECT_EQ(result.documents, 4u);
+    EXPECT_EQ(result.upperCase, 3u);
+    EXPECT_EQ(table::WorkAreas::instance().at(1), nullptr);
+    EXPECT_EQ(table::WorkAreas::instance().at(2), nullptr);
+    EXPECT_EQ(pairMismatchText(4, 3),
+              utf8ToCp1251("База данных повреждена: в base.db1 4 записей, в base.db2 3. Выберите "
+                           "другую базу или обратитесь к разработчику."));
+}
+
+TEST_F(CollectionOpening, TablesOnlyReadAreOpenedReadOnly) {
+    const struct {
+        bool deleteMode;
+        bool headerReadOnly;  // by its permissions
+        bool documentsWritable, headerWritable;
+    } cases[] = {
+        {false, false, false, true}, {true, false, true, true}, {false, true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deleteMode);
+        table::WorkAreas::instance().closeAll();
+        fs::remove_all(root);
+        write({}, sample());
+        fs::permissions(root / "base.set", c.headerReadOnly ? fs::perms(0444) : fs::perms(0644));
+        s.LDELETER = c.deleteMode;
+        ASSERT_EQ(openCollection(s, true).outcome, OpenOutcome::Opened);
+        auto& areas = table::WorkAreas::instance();
+        EXPECT_EQ(!areas.at(1)->readOnly(), c.documentsWritable);
+        EXPECT_EQ(!areas.at(2)->readOnly(), c.documentsWritable);
+        EXPECT_EQ(!areas.at(4)->readOnly(), c.headerWritable);
+        EXPECT_TRUE(areas.at(10)->readOnly());  // the last catalogue
+        EXPECT_FALSE(areas.at(3)->readOnly());  // config.set
+    }
+}
+
 TEST_F(CollectionOpening, MissingHeaderIsATableError) {
     write({}, sample());
     fs::remove(root / "base.set");

@@ -126,6 +126,7 @@ void defineResultSide() {
                         .rect = {240, 9, 70, 20},
                         .value = capShown(),
                         .numeric = true,
+                        .digitsOnly = true,
                         .maxLength = 70,
                         .align = kit::Align::Right,
                         .color = kit::kBlack,

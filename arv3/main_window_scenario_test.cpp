@@ -139,6 +139,15 @@ TEST_F(Arv3Scenario, ResultCapStoredUpTo50000) {
     EXPECT_EQ(storedNumber(program(), "STR_MAS"), 6000);
 }
 
+TEST_F(Arv3Scenario, ResultCapTakesDigitsOnly) {
+    write({}, sample());
+    const ScenarioResult res =
+        runScenario(run("set Win_1 TEXT_C500 -7.5\nget Win_1 TEXT_C500\nclose Win_1\n"));
+    ASSERT_EQ(res.exitCode, 0) << res.stdoutText;
+    EXPECT_TRUE(res.hasLine("value Win_1.TEXT_C500=75")) << res.stdoutText;
+    EXPECT_EQ(storedNumber(program(), "STR_MAS"), 75);
+}
+
 TEST_F(Arv3Scenario, ReadOnlyMediumKeepsCapAndFlagsForTheRun) {
     FixtureSettings settings;
     settings.STR_MAS = 1;

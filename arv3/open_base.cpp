@@ -24,6 +24,9 @@ bool OPENBASE(bool BS10) {
         case OpenOutcome::CollectionVersion:
             alert(collectionVersionText());
             return false;
+        case OpenOutcome::PairMismatch:
+            alert(pairMismatchText(result.documents, result.upperCase));
+            return false;
         case OpenOutcome::ViewerLeftOpen:
             alert(viewerLeftOpenText());
             kit::releaseAllWindows(0);

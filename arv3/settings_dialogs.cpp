@@ -21,7 +21,8 @@ constexpr const char* SP = kProgramSettingsWindow;
 void saveBound(const char* window, const char* control, int area) {
     if (state().readOnlyMedium()) return;
     table::Table* t = table::WorkAreas::instance().at(area);
-    if (t == nullptr) return;
+    // A read-only table keeps the change for this run, as a read-only medium.
+    if (t == nullptr || t->readOnly()) return;
     t->goTo(1);
     kit::save(window, control);
 }
@@ -98,7 +99,7 @@ void TOSETBASE() {
     kit::Routine r("TOSETBASE");
     const ProgramState& s = state();
     table::Table* header = table::WorkAreas::instance().at(kHeaderArea);
-    if (s.NRLASTREC > kStartUpListLimit && header != nullptr && !s.readOnlyMedium()) {
+    if (s.NRLASTREC > kStartUpListLimit && header != nullptr && !header->readOnly()) {
         header->goTo(1);
         table::Status st = header->setLogical("L_ISLB", false);
         if (st) st = header->commit();

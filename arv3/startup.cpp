@@ -63,7 +63,17 @@ void MAIN(const kit::Application& app, const std::vector<std::string>& arguments
 
     if (auto st = takeProgramFolder(s); !st) kit::runtimeError(kit::cp(st.message()));
     s.ISDISK = os::freeSpace(s.TEKDIR);
-    if (!s.readOnlyMedium()) eraseLeftoverUpdateFiles(s.TEKDIR);
+    if (!s.readOnlyMedium()) {
+        // Not a read-only medium, yet closed to writing: said once, by name.
+        if (const std::string entry = unwritableProgramEntry(s.TEKDIR); !entry.empty()) {
+            kit::showBox({.icon = "STOP_ICO",
+                          .title = kit::cp("Ошибка"),
+                          .text = unwritableProgramText(entry),
+                          .sound = false});
+            kit::releaseAllWindows(0);
+        }
+        eraseLeftoverUpdateFiles(s.TEKDIR);
+    }
     const RunMode mode = commandLineMode(arguments);
     s.LEDITOR = mode.LEDITOR;
     s.LDELETER = mode.LDELETER;

@@ -2,12 +2,16 @@
 
 #include <cstdio>
 
+#include "collection/files.h"
+#include "platform/os/attributes.h"
 #include "platform/os/file_names.h"
 #include "platform/os/files.h"
 #include "platform/os/folder_values.h"
 #include "platform/text/codepage.h"
 
 namespace arv3 {
+
+namespace files = collection::files;
 
 std::string programTitle(double version) {
     return "  " + text::utf8ToCp1251("АРВ-3") + std::string(30, ' ') +
@@ -35,6 +39,22 @@ os::Status takeProgramFolder(ProgramState& s) {
     s.TEKDIR = folder.value.withSeparator;
     s.CFOLDERM = folder.value.withoutSeparator;
     return {};
+}
+
+std::string unwritableProgramEntry(const std::string& TEKDIR) {
+    const std::string folder = TEKDIR.size() > 1 ? TEKDIR.substr(0, TEKDIR.size() - 1) : TEKDIR;
+    if (os::isReadOnlyEntry(folder)) return folder;
+    for (const std::string_view table :
+         {files::kProgramSettings, files::kViewerGeometry, files::kOpenCardTitles}) {
+        const std::string path = TEKDIR + std::string(table);
+        if (os::isReadOnlyEntry(path)) return path;
+    }
+    return {};
+}
+
+std::string unwritableProgramText(const std::string& entry) {
+    return text::utf8ToCp1251("Нет доступа на запись: ") + entry +
+           text::utf8ToCp1251(". Программа не может быть запущена.");
 }
 
 const std::vector<std::string>& leftoverUpdateFiles() {

@@ -31,6 +31,15 @@ RunMode commandLineMode(const std::vector<std::string>& arguments);
 // cannot be read.
 os::Status takeProgramFolder(ProgramState& s);
 
+// On a writable disk the program writes into its folder: the card files and
+// the settings tables. The first of the folder (without its separator),
+// config.set, browser.set and doc.set that is read-only by its permissions;
+// empty when none is.
+std::string unwritableProgramEntry(const std::string& TEKDIR);
+
+// The stop box's text naming that entry (code page 1251).
+std::string unwritableProgramText(const std::string& entry);
+
 // The files an earlier update may have left in the program folder, in the
 // order they are erased.
 const std::vector<std::string>& leftoverUpdateFiles();

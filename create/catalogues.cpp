@@ -9,6 +9,7 @@
 #include "create/button_handlers.h"
 #include "create/core/scan_support.h"
 #include "create/operation_window.h"
+#include "create/pair_check.h"
 #include "create/progress.h"
 #include "platform/kit/kit.h"
 #include "platform/table/work_areas.h"
@@ -142,6 +143,15 @@ void TO_SMENU() {
     auto& areas = table::WorkAreas::instance();
     areas.select(kDocumentArea);
     check(areas.use(kDocumentArea, std::string(files::kDocumentTable), "MAINBASE"));
+    // The catalogues read base.db1 alone, but only of a whole pair.
+    {
+        auto upper = table::Table::open(std::string(files::kUpperCaseTable));
+        check(upper.status());
+        if (!pairReady(*areas.current(), **upper)) {
+            areas.closeAll();
+            return;
+        }
+    }
     areas.current()->goTo(1);
     progressReset(false);
     showOperationWindow({.title = kit::cp("Создание справочников"),

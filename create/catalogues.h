@@ -18,7 +18,9 @@ void CRCATF51();
 void CRCATF71();  // ctf71.set (V71, 200); no step uses it
 
 // Handler of Button_a11: opens base.db1 in work area 1 as MAINBASE and shows
-// the operation window; closes every table when it has been closed.
+// the operation window; closes every table when it has been closed. When
+// base.db2 holds another number of records, the pair check's stop box comes
+// instead of the window.
 void TO_SMENU();
 
 // The worker: rebuilds the four catalogues from base.db1 of work area 1.

@@ -6,6 +6,7 @@
 
 #include "collection/files.h"
 #include "create/button_handlers.h"
+#include "create/core/collection_check.h"
 #include "create/state.h"
 #include "platform/kit/kit.h"
 #include "platform/os/files.h"
@@ -132,6 +133,20 @@ void SEE_VRS() {
 
 void SET_VRS() {
     kit::Routine r("SET_VRS");
+    // A collection left half built by a stopped step is not stamped for
+    // delivery, nor is anything else of this run.
+    std::string problems;
+    walkVersionTables({.settings = {}, .header = [&](table::Table&, const std::string& code) {
+                           const auto problem = orStop(collectionProblem());
+                           if (!problem) return;
+                           problems += (code == kOwnFolderCode ? kit::cp("Папка программы")
+                                                               : kit::cp("Папка ") + code) +
+                                       ": " + *problem + "\r\n";
+                       }});
+    if (!problems.empty()) {
+        kit::msgStop(problems + kit::cp("Версия не выставлена."), kit::cp("Ошибка"));
+        return;
+    }
     const double version = state().NVER;
     // A table without a record has nothing to stamp.
     const auto stamp = [version](table::Table& t) {

@@ -38,7 +38,9 @@ std::string formatVersion(double version);
 void SEE_VRS();
 
 // Handler of Button_b16: writes the data version into NV of config.set and of
-// every base.set the walk reaches. Asks and tells nothing.
+// every base.set the walk reaches. Asks nothing; when a collection reached is
+// not whole (collectionProblem) a stop box names each such folder and its
+// problem, and nothing is stamped.
 void SET_VRS();
 
 }  // namespace create

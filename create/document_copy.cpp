@@ -6,6 +6,7 @@
 #include "create/button_handlers.h"
 #include "create/core/utf8_copy.h"
 #include "create/operation_window.h"
+#include "create/pair_check.h"
 #include "create/progress.h"
 #include "create/state.h"
 #include "platform/kit/kit.h"
@@ -29,7 +30,12 @@ void openTables(const char* title, const char* caption, void (*worker)()) {
     openOrFail(3, collection::files::kUpperCaseTable, kUpperAlias);
     openOrFail(2, collection::files::kDocumentTable, kDocumentsAlias);
     openOrFail(kStagingArea, collection::files::kStagingTable, kStagingAlias);
-    table::Table* staging = table::WorkAreas::instance().current();
+    auto& areas = table::WorkAreas::instance();
+    if (!pairReady(*areas.byAlias(kDocumentsAlias), *areas.byAlias(kUpperAlias))) {
+        areas.closeAll();
+        return;
+    }
+    table::Table* staging = areas.current();
     state().SHOW4 = staging->recordCount();
     staging->goTo(1);
     showOperationWindow({.title = kit::cp(title),

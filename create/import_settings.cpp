@@ -3,11 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/kit/text.h"
 #include "platform/os/attributes.h"
+#include "platform/os/files.h"
 #include "platform/text/codepage.h"
 
 namespace create {
@@ -77,13 +76,12 @@ ImportSettingsResult parseImportSettings(std::string_view text) {
 ImportSettingsResult loadImportSettings() {
     std::error_code ec;
     if (!std::filesystem::exists(kImportSettingsFile, ec)) return {ImportSettings{}, {}};
-    std::ifstream file(kImportSettingsFile, std::ios::binary);
-    std::ostringstream text;
-    if (file.is_open()) text << file.rdbuf();
-    if (!file.is_open() || file.bad())
+    // A settings file of a few lines; a FIFO, a device or megabytes are none.
+    const auto text = os::readSmallFile(kImportSettingsFile, 1 << 20);
+    if (!text)
         return {std::nullopt,
                 kit::cp(std::string("Не удается прочитать файл ") + kImportSettingsFile)};
-    ImportSettingsResult result = parseImportSettings(text.str());
+    ImportSettingsResult result = parseImportSettings(text.value);
     // Base64 hides nothing: like any file of passwords it is for its owner's
     // eyes only.
     if (result.settings && !result.settings->ASQLPASSWORDS.empty() &&

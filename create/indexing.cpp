@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "collection/files.h"
 #include "create/button_handlers.h"
 #include "create/core/index_build.h"
 #include "create/operation_window.h"
+#include "create/pair_check.h"
 #include "create/progress.h"
 #include "platform/kit/kit.h"
 #include "platform/table/work_areas.h"
@@ -37,6 +39,7 @@ void PR_INDEX2() {
         .addFailed = {},
         .beforeClose = [] { std::this_thread::sleep_for(indexWait()); },
     };
+    std::vector<std::string_view> failed;
     for (const IndexDef& def : kIndexDefs) {
         if (def.area != areas.selected()) areas.select(def.area);
         progressText(kit::cp("Идет построение индекса по ") + std::string(def.label) + "...");
@@ -52,10 +55,17 @@ void PR_INDEX2() {
                                     std::to_string(recNo) + "!",
                                 " ");
         };
-        if (const auto added = buildIndex(def, *t, withMessage); !added)
-            kit::runtimeError(added.status().message());
+        const auto built = buildIndex(def, *t, withMessage);
+        if (!built) kit::runtimeError(built.status().message());
+        if (!built->whole) failed.push_back(def.file);
     }
-    progressText(kit::cp("Индексация завершена."));
+    progressText(failed.empty() ? kit::cp("Индексация завершена.") : indexFailureText(failed));
+}
+
+std::string indexFailureText(const std::vector<std::string_view>& files) {
+    std::string names;
+    for (const std::string_view f : files) names += (names.empty() ? "" : ", ") + std::string(f);
+    return kit::cp("Индексация не завершена, не построены: ") + names + ".";
 }
 
 void TO_INDEX_2() {
@@ -71,6 +81,12 @@ void TO_INDEX_2() {
         // run stops when it reaches it.
         if (!s && s.code() != table::StatusCode::SharingViolation) kit::runtimeError(s.message());
         ++area;
+    }
+    table::Table* documents = areas.at(1);
+    table::Table* upper = areas.at(2);
+    if (documents && upper && !pairReady(*documents, *upper)) {
+        areas.closeAll();
+        return;
     }
     progressReset(false);
     showOperationWindow({.title = kit::cp("Индексирование"),

@@ -40,10 +40,10 @@ const Index kIndexes[] = {
 
 // Opens the step and presses its start button `presses` times, each time
 // waiting for the closing text.
-std::string scenario(int presses = 1) {
+std::string scenario(int presses = 1, const std::string& closing = kDone) {
     std::string s = "press Win_A Button_a12\n";
     for (int i = 0; i < presses; ++i)
-        s += std::string("press Win3 BUTTON_1\nwaitfor 60 Win3 LABEL_D6 ") + kDone + "\n";
+        s += "press Win3 BUTTON_1\nwaitfor 60 Win3 LABEL_D6 " + closing + "\n";
     return s + "close Win3\nclose Win_A\n";
 }
 
@@ -160,9 +160,10 @@ TEST_F(CreateScenario, EmptyTablesGiveHeaderOnlyIndexes) {
 TEST_F(CreateScenario, IndexThatCannotBeCreatedIsReportedAndTheBuildGoesOn) {
     writeCollection(work(), {document(0), document(1)}, {upperCase(0), upperCase(1)});
     fs::create_directory(work() / files::kIndexF13);
-    const ScenarioResult res = runScenario(run(scenario(), noWait()));
+    const ScenarioResult res =
+        runScenario(run(scenario(1, "Индексация не завершена, не построены: i13.hsx."), noWait()));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
-    // The run reached its closing text (waitfor), after the one message.
+    // The run reached its failure text (waitfor), after the one message.
     EXPECT_TRUE(res.hasLine("box exclamation| |F13. Ошибка добавления записи 1!"))
         << res.stdoutText;
     EXPECT_TRUE(fs::is_directory(work() / files::kIndexF13));

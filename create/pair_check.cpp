@@ -12,4 +12,9 @@ bool pairIsWhole(const table::Table& documents, const table::Table& upper) {
     return false;
 }
 
+bool pairReady(table::Table& documents, table::Table& upper) {
+    (void)dropHalfPair(documents, upper);
+    return pairIsWhole(documents, upper);
+}
+
 }  // namespace create

@@ -1,19 +1,21 @@
 #include "docview/card_snapshot.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+
+#include "platform/os/files.h"
 
 namespace docview {
 namespace {
 
 // Card files are small; a larger file is not a card file and is left out.
-constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
 
-std::optional<QByteArray> readSmallFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFileBytes) return std::nullopt;
-    return f.readAll();
+// A FIFO or a device in the card folder is no card file either.
+std::optional<QByteArray> readCardFile(const QString& path) {
+    const auto read = os::readSmallFile(path.toStdString(), kMaxFileBytes);
+    if (!read) return std::nullopt;
+    return QByteArray(read.value.data(), static_cast<qsizetype>(read.value.size()));
 }
 
 }  // namespace
@@ -21,11 +23,11 @@ std::optional<QByteArray> readSmallFile(const QString& path) {
 CardSnapshot CardSnapshot::take(const std::string& pagePath) {
     CardSnapshot s;
     const QFileInfo page(QString::fromStdString(pagePath));
-    if (auto bytes = readSmallFile(page.filePath())) s.page_ = std::move(*bytes);
+    if (auto bytes = readCardFile(page.filePath())) s.page_ = std::move(*bytes);
     const QDir folder = page.dir();
     for (const QString& name : folder.entryList(QDir::Files)) {
         if (!name.startsWith(QStringLiteral("draw_1."), Qt::CaseInsensitive)) continue;
-        if (auto bytes = readSmallFile(folder.filePath(name))) s.pictures_[name.toLower()] = *bytes;
+        if (auto bytes = readCardFile(folder.filePath(name))) s.pictures_[name.toLower()] = *bytes;
     }
     return s;
 }

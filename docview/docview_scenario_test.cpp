@@ -94,9 +94,10 @@ class ViewerScenario : public ::testing::Test {
         const fs::path pdf = root / "card.pdf";
         env.emplace_back("DOCVIEW_TEST_PRINT_PDF", pdf.string());
         ScenarioResult r;
+        // The card must have loaded before the print: slow under the sanitizers.
         std::thread t([&] {
             r = runScenario(
-                run("sleep 2000\npress Win_arv1 Menu_print\nsleep 100000\n", {key}, env));
+                run("sleep 5000\npress Win_arv1 Menu_print\nsleep 100000\n", {key}, env));
         });
         const bool printed = waitUntil(
             [&] {

@@ -1,5 +1,7 @@
 #include "arv3/core/card.h"
 
+#include <algorithm>
+
 #include "arv3/core/card_files.h"
 #include "arv3/core/search.h"
 #include "collection/picture_memo.h"
@@ -66,14 +68,19 @@ table::Status eraseCardFiles(const std::string& cardFolder) {
 table::Result<std::string> cardPictureExtension(const table::Table& MAINBASE) {
     auto extension = MAINBASE.getTrimmed("TYPE_DRAW");
     if (!extension) return extension.status();
-    if (extension->find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
+    // New files get lower-case names (os/file_names.h): the page must name
+    // the picture as it is written, also where names differ by case.
+    std::string lower = os::lowerAscii(*extension);
+    // Only the picture kinds the shut-down erases are written.
+    const bool picture =
+        lower.empty() || std::find(kCardPictureExtensions.begin(), kCardPictureExtensions.end(),
+                                   lower) != kCardPictureExtensions.end();
+    if (!picture)
         return table::Status::error(table::StatusCode::InvalidArgument,
                                     MAINBASE.path() + ": record " +
                                         std::to_string(MAINBASE.recNo()) +
-                                        ": TYPE_DRAW is not a file extension");
-    // New files get lower-case names (os/file_names.h): the page must name
-    // the picture as it is written, also where names differ by case.
-    return os::lowerAscii(*extension);
+                                        ": TYPE_DRAW is not a picture extension");
+    return lower;
 }
 
 table::Status writeCardPicture(const table::Table& MAINBASE, std::string_view CEXTPIC,
@@ -98,7 +105,7 @@ table::Status GBK_REPORT(const std::string& PAR1_FILE, const table::Table& MAINB
 
     const std::string templatePath = os::resolvePath(PAR1_FILE);
     table::Status templateStatus;
-    auto templateText = os::readFile(templatePath);
+    auto templateText = os::readSmallFile(templatePath, kCardTemplateLimit);
     if (!templateText) {
         templateText.value.clear();
         templateStatus = table::Status::error(

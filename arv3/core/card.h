@@ -39,8 +39,8 @@ table::Status eraseCardFiles(const std::string& cardFolder);
 // CEXTPIC of the current record: its TYPE_DRAW without trailing blanks and in
 // lower case (the case new files are written in, so that the page names the
 // picture file as it is on disk), empty when the document has no picture. InvalidArgument when the
-// stored text holds a path separator or a NUL byte (a damaged record), which would put the picture
-// outside the card folder.
+// stored text is none of kCardPictureExtensions (a damaged record): a separator would put the
+// picture outside the card folder, and another kind would outlive the shut-down's erasing.
 table::Result<std::string> cardPictureExtension(const table::Table& MAINBASE);
 
 // Writes the DRAW memo of the current record, unescaped (UNMASKBINDATA), byte
@@ -54,6 +54,7 @@ table::Status writeCardPicture(const table::Table& MAINBASE, std::string_view CE
 // Makes the card page of the current record from the template file PAR1_FILE
 // (makeCardPage) and writes it byte for byte as "index.html" in the card
 // folder, erasing the earlier page first. A missing or unreadable template
+// (also one that is no regular file or larger than kCardTemplateLimit)
 // gives an empty page, which is written all the same; the result is then
 // NotFound or IoError naming the template. When the record cannot be read the
 // earlier page is erased and no page written, so that no other document's

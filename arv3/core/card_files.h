@@ -4,12 +4,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace arv3 {
 
 inline constexpr std::string_view kCardTemplate = "doctemplate.htm";
+// The delivered template is about 2 KB; anything far larger is no template.
+inline constexpr std::size_t kCardTemplateLimit = 1 << 20;
 inline constexpr std::string_view kCardPage = "index.html";
 // The picture is "draw_1." followed by the picture's extension.
 inline constexpr std::string_view kCardPictureStem = "draw_1";

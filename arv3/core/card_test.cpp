@@ -3,6 +3,7 @@
 #include "arv3/core/card.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -297,6 +298,23 @@ TEST_F(CardTest, MissingTemplateWritesAnEmptyPage) {
     EXPECT_EQ(cardPage(), "");
 }
 
+TEST_F(CardTest, TemplateThatIsNoSmallRegularFileReadsAsMissing) {
+    const fs::path fifo = folder_ / "fifo.htm", zero = folder_ / "zero.htm",
+                   large = folder_ / "large.htm";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", zero);
+    writeBytes(large, std::string(kCardTemplateLimit + 1, 'x'));
+    const table::Table& record = documents({kFullDocument});
+    for (const fs::path& t : {fifo, zero, large}) {
+        SCOPED_TRACE(t.filename());
+        writeBytes(folder_ / "index.html", "earlier card");
+        // Neither waits for a writer nor reads without end.
+        const table::Status status = GBK_REPORT(t.string(), record, {}, "gif", folder());
+        EXPECT_EQ(status.code(), table::StatusCode::IoError);
+        EXPECT_EQ(cardPage(), "");
+    }
+}
+
 TEST_F(CardTest, UnreadableRecordLeavesNoEarlierPage) {
     const std::string path = (folder_ / "other.dbf").string();
     const table::Structure fields = {{"F19", table::FieldType::Character, 2}};
@@ -311,13 +329,19 @@ TEST_F(CardTest, UnreadableRecordLeavesNoEarlierPage) {
 }
 
 TEST_F(CardTest, DamagedPictureTypeWritesNoPictureButThePage) {
-    const CardOutcome outcome =
-        writeCard(templatePath_, documents({{{"TYPE_DRAW", "a/b"}, {"DRAW", "x"}}}), {}, folder());
-    EXPECT_EQ(outcome.picture.code(), table::StatusCode::InvalidArgument);
-    EXPECT_TRUE(outcome.page.isOk());
-    EXPECT_EQ(outcome.CEXTPIC, "");
-    EXPECT_FALSE(fs::exists(folder_ / "draw_1.a"));
-    EXPECT_TRUE(fs::exists(folder_ / "index.html"));
+    for (const char* type : {"a/b", "htm", "bmp", "gi"}) {
+        SCOPED_TRACE(type);
+        documents_.reset();
+        const CardOutcome outcome = writeCard(
+            templatePath_, documents({{{"TYPE_DRAW", type}, {"DRAW", "x"}}}), {}, folder());
+        EXPECT_EQ(outcome.picture.code(), table::StatusCode::InvalidArgument);
+        EXPECT_TRUE(outcome.page.isOk());
+        EXPECT_EQ(outcome.CEXTPIC, "");
+        // A picture the shut-down would not erase is never written.
+        for (const auto& entry : fs::directory_iterator(folder_))
+            EXPECT_FALSE(entry.path().filename().string().starts_with("draw_1"));
+        EXPECT_TRUE(fs::exists(folder_ / "index.html"));
+    }
 }
 
 TEST_F(CardTest, PageThatCannotBeWrittenIsAnError) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "arv3/core/lead_index.h"
 #include "arv3/core/search_filter.h"
 #include "arv3/core/search_lead.h"
 #include "arv3/core/search_run.h"
@@ -207,8 +208,12 @@ SearchOutcome TO_SEARCH(const SearchCriteria& criteria, SearchHistory& history, 
     if (context.showLabel) context.showLabel(searchingLabel());
 
     ResultSet result;
+    // An index that does not fit the collection is named, not read.
+    const std::optional<SearchBox> unfit = leadIndexBox(criteria, context);
+    if (unfit) outcome.boxes.push_back(*unfit);
     table::Status error =
-        runPhases(criteria, history, context, planSearch(criteria), result, outcome.combos);
+        unfit ? table::Status::ok()
+              : runPhases(criteria, history, context, planSearch(criteria), result, outcome.combos);
     if (!error.isOk()) outcome.boxes.push_back(errorBox(error));
 
     if (!result.empty()) {

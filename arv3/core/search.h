@@ -98,8 +98,10 @@ std::vector<SearchPhase> planSearch(const SearchCriteria& criteria);
 // a read-only medium; 0 or below is no limit), runs the phases, adds searched
 // texts to `history` and replaces the shown result: rows, ATEXT and NLENMAS
 // when something was found; else the grid emptied, NLENMAS 0, ATEXT kept, and
-// the label nothingFoundLabel(). A missing or unreadable index file yields no
-// candidates without a message. A table that is not open or cannot be read
+// the label nothingFoundLabel(). A lead index that does not fit the collection
+// (missing, cut, built over another count: leadIndexBox) is not read: its stop
+// box comes instead, and nothing is found. An index that another open holds
+// yields no candidates without a message. A table that is not open or cannot be read
 // ends the search with a stop box naming the error, and the result counts as
 // nothing found.
 SearchOutcome TO_SEARCH(const SearchCriteria& criteria, SearchHistory& history, ShownResult& shown,

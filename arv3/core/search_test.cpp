@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "arv3/core/search_test_collection.h"
 #include "collection/files.h"
@@ -397,13 +398,44 @@ TEST_F(SearchCollectionTest, CatalogueFieldsAddNothing) {
 
 // ------------------------------------------------------------ failures
 
-TEST_F(SearchCollectionTest, MissingIndexFindsNothingWithoutAMessage) {
-    build(standardDocuments());
-    std::filesystem::remove(folder_ / collection::files::kIndexF54);
-    SearchOutcome out = search(strictTitle("СПОСОБ"));
-    EXPECT_TRUE(out.boxes.empty());
-    EXPECT_TRUE(shown_.Grid_1.empty());
-    EXPECT_EQ(out.LABEL_ALLDOC, nothingFoundLabel());
+TEST_F(SearchCollectionTest, AnIndexThatDoesNotFitIsNamedInsteadOfRead) {
+    const std::string i54 = (folder_ / collection::files::kIndexF54).string();
+    const std::string i11 = (folder_ / collection::files::kIndexF11).string();
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        SearchCriteria criteria;
+        std::string text;
+    } cases[] = {
+        {"missing", [&] { std::filesystem::remove(i54); }, strictTitle("СПОСОБ"),
+         "Не найден индексный файл i54.hsx."},
+        // A build stopped after a few records: the later documents would be lost.
+        {"cut", [&] { std::filesystem::resize_file(i54, 512 + 64 * 3); }, strictTitle("СПОСОБ"),
+         "Индексный файл i54.hsx поврежден: он построен не до конца."},
+        // Left over from before a pack: it names records that are gone.
+        {"built over more documents",
+         [&] {
+             const int h = hsx::HS_CREATE(i11, 10, 1, true, 2);
+             for (int n = 0; n < 10; ++n) hsx::HS_ADD(h, "123");
+             hsx::HS_CLOSE(h);
+         },
+         with({{&C::CNUMDOC, "1"}}),
+         "Индексный файл i11.hsx не соответствует базе данных: в индексе 10 документов, в "
+         "базе 8."},
+    };
+    for (const auto& c : cases) {
+        build(standardDocuments());
+        c.damage();
+        shown_.Grid_1 = {ResultRow{"X", "Y", "Z", 9}};
+        SearchOutcome out = search(c.criteria);
+        ASSERT_EQ(out.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(out.boxes[0].icon, "STOP_ICO") << c.what;
+        EXPECT_EQ(out.boxes[0].text,
+                  cp(c.text + " Поиск по этому полю невозможен. Обратитесь к разработчику."))
+            << c.what;
+        EXPECT_TRUE(shown_.Grid_1.empty()) << c.what;
+        EXPECT_EQ(out.LABEL_ALLDOC, nothingFoundLabel()) << c.what;
+    }
 }
 
 TEST_F(SearchCollectionTest, IndexHeldByAnotherOpenFindsNothing) {
@@ -414,17 +446,6 @@ TEST_F(SearchCollectionTest, IndexHeldByAnotherOpenFindsNothing) {
     hsx::HS_CLOSE(held);
     EXPECT_TRUE(out.boxes.empty());
     EXPECT_TRUE(shown_.Grid_1.empty());
-}
-
-TEST_F(SearchCollectionTest, CandidatesBeyondTheTableArePassedOver) {
-    build(standardDocuments());
-    const std::string index = (folder_ / collection::files::kIndexF11).string();
-    int h = hsx::HS_CREATE(index, 10, 1, true, 2);
-    ASSERT_GE(h, 0);
-    for (int n = 0; n < 10; ++n) ASSERT_GT(hsx::HS_ADD(h, "123"), 0);
-    hsx::HS_CLOSE(h);
-    search(with({{&C::CNUMDOC, "1"}}));
-    EXPECT_EQ(shownRecords(), (Records{1, 2, 3, 4, 5, 7, 8}));
 }
 
 TEST_F(SearchCollectionTest, TableNotOpenGivesAStopBoxAndNothingFound) {

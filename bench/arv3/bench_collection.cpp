@@ -142,7 +142,7 @@ bool buildCollection(std::uint32_t documents, BuildTimes& times) {
         const auto added = create::buildIndex(
             def, t,
             {.pump = {}, .addFailed = [&](std::uint32_t) { failed = true; }, .beforeClose = {}});
-        if (failed || !added || *added != documents) {
+        if (failed || !added || !added->whole || added->added != documents) {
             std::fprintf(stderr, "search_bench: %s: the build stopped\n",
                          std::string(def.file).c_str());
             return false;

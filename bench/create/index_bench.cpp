@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         const auto added = create::buildIndex(
             def, *tables[def.area - 1],
             {.pump = {}, .addFailed = [&](std::uint32_t) { failed = true; }, .beforeClose = {}});
-        if (failed || !added || *added != documents)
+        if (failed || !added || !added->whole || added->added != documents)
             fail(std::string(def.file) + ": the build stopped");
     }
     const double index = seconds(start);

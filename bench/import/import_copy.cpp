@@ -6,23 +6,27 @@
 // time the sqlite3 command-line tool takes to export the same rows to CSV, and
 // next to the import as it was before (reference_import.h, with the driver
 // as it was configured then) into a table of its own in a process of its own,
-// whose records are compared with the import's. The source, and what each
-// step wrote, is flushed to disk before the next step is timed. Works in a
-// temporary folder that it removes.
+// whose records are compared with the import's, and next to the copy made
+// field by field as the step did before (over the first 10,000 rows at most).
+// The source, and what each step wrote, is flushed to disk before the next
+// step is timed. Works in a temporary folder that it removes.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/import/reference_import.h"
 #include "collection/collection_tables.h"
 #include "collection/structures.h"
 #include "collection/table_creation.h"
+#include "create/core/utf8_copy.h"
 #include "create/document_copy.h"
 #include "create/import_sql.h"
 #include "create/import_window.h"
@@ -32,6 +36,7 @@
 #include "platform/sql/identifier.h"
 #include "platform/sql/sqlite_source.h"
 #include "platform/table/work_areas.h"
+#include "platform/text/codepage.h"
 
 namespace {
 
@@ -40,6 +45,11 @@ using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string trimBoth(const std::string& s) {
+    const auto a = s.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
 int fail(const std::string& text) {
@@ -77,6 +87,73 @@ long differingRecords(table::Table& a, table::Table& b, std::uint32_t step) {
         if (!same) ++differ;
     }
     return differ;
+}
+
+// The copy as the step made it before: a blank record appended to each table,
+// then every field written on its own. The reference for the step's figure,
+// into base2.db1 / base2.db2.
+// The first `rows` records of both tables, byte for byte.
+bool sameRecords(const std::string& a, const std::string& b, long rows) {
+    auto ta = table::Table::open(a, {.access = table::Access::ReadOnly});
+    auto tb = table::Table::open(b, {.access = table::Access::ReadOnly});
+    if (!ta || !tb) return false;
+    std::string ra, rb;
+    for (long n = 1; n <= rows; ++n) {
+        (*ta)->goTo(std::uint32_t(n));
+        (*tb)->goTo(std::uint32_t(n));
+        if (!(*ta)->readRecord(ra) || !(*tb)->readRecord(rb) || ra != rb) return false;
+    }
+    return true;
+}
+
+long copyFieldByField(long rows) {
+    auto staging = table::Table::open("sp1.dbf");
+    auto documents = table::Table::open("base2.db1");
+    auto upper = table::Table::open("base2.db2");
+    if (!staging || !documents || !upper) return -1;
+    table::Table& from = **staging;
+    table::Table& docs = **documents;
+    table::Table& ups = **upper;
+    enum Kind { Unchanged, Trimmed, Utf8 };
+    struct Field {
+        int from, to;
+        Kind kind;
+        std::size_t width;
+    };
+    std::vector<Field> docFields, upFields;
+    auto field = [](table::Table& a, std::string_view f, table::Table& b, std::string_view g,
+                    Kind kind) {
+        const int to = b.fieldIndex(g);
+        return Field{a.fieldIndex(f), to, kind, std::size_t(b.structure()[to].width)};
+    };
+    for (std::string_view f :
+         {"F01", "F11",  "F13",  "F19",   "F21",  "F22",  "F30",  "F40",  "F51",   "F52",  "F98",
+          "F99", "EN54", "EN57", "LANG4", "DE54", "DE57", "FR54", "FR57", "L4_54", "L4_57"})
+        docFields.push_back(field(from, f, docs, f, Unchanged));
+    docFields.push_back(field(from, "F51_1", docs, "F51_1", Trimmed));
+    for (std::string_view f : {"F54", "F57", "F71", "F72"})
+        docFields.push_back(field(from, f, docs, f, Utf8));
+    for (auto [f, g] :
+         {std::pair{"F54", "F54R"}, {"F57", "F57R"}, {"F71", "F71R"}, {"F72", "F72R"}})
+        upFields.push_back(field(from, f, ups, g, Unchanged));
+    std::string raw;
+    long copied = 0;
+    for (from.goTo(1); !from.eof() && copied < rows; (void)from.skip(1), ++copied) {
+        if (!docs.append()) return -1;
+        for (const Field& f : docFields) {
+            (void)from.readRaw(f.from, raw);
+            if (f.kind == Trimmed) raw = trimBoth(raw);
+            if (f.kind == Utf8) raw = create::utf8FieldValue(raw, f.width);
+            (void)docs.writeString(f.to, raw);
+        }
+        if (!ups.append()) return -1;
+        for (const Field& f : upFields) {
+            (void)from.readRaw(f.from, raw);
+            raw.resize(std::min(raw.size(), f.width));
+            (void)ups.writeString(f.to, text::upper1251(raw));
+        }
+    }
+    return copied;
 }
 
 }  // namespace
@@ -149,7 +226,15 @@ int main(int argc, char** argv) {
     const long importPeakKb = peakKb();
     if (!flushToDisk("sp1.dbf")) return fail("cannot flush sp1.dbf to disk");
 
-    // Copy, as the copy window leaves the tables for its worker.
+    // The reference first, then the step, as the copy window leaves the
+    // tables for its worker.
+    if (!collection::CRBASE1(2) || !collection::CRBASE2(2))
+        return fail("cannot create the reference tables");
+    start = Clock::now();
+    // At most 10,000 rows: the figure is a rate, and the disk is not doubled.
+    const long referenceRows = copyFieldByField(std::min(rows, 10000L));
+    const double referenceSeconds = since(start);
+    if (referenceRows < 0) return fail("the reference copy failed");
     start = Clock::now();
     if (!areas.use(3, "base.db2", "BASE3") || !areas.use(2, "base.db1", "BASE2") ||
         !areas.use(1, "sp1.dbf", "MAINBASE"))
@@ -160,6 +245,11 @@ int main(int argc, char** argv) {
     create::PROC_TO_UTF();
     const double copySeconds = since(start);
     const long copied = create::state().SHOW3;
+    // Both copies hold the same records, or the figure compares nothing.
+    for (auto [mine, before] : {std::pair{"base.db1", "base2.db1"}, {"base.db2", "base2.db2"}}) {
+        if (!sameRecords(mine, before, referenceRows))
+            return fail(std::string(mine) + " differs from the field-by-field copy " + before);
+    }
 
     // The import as before, into a table of its own, after the copy so that
     // its writes do not weigh on the copy's figure, in a process of its own:
@@ -199,6 +289,10 @@ int main(int argc, char** argv) {
                 beforeSeconds, rate(before, beforeSeconds), beforePeakKb);
     std::printf("copy sp1.dbf -> base.db1/db2  %6ld rows  %7.2f s  %8.0f rows/s\n", copied,
                 copySeconds, rate(copied, copySeconds));
+    std::printf("copy field by field (before)  %6ld rows  %7.2f s  %8.0f rows/s\n", referenceRows,
+                referenceSeconds, rate(referenceRows, referenceSeconds));
+    std::printf("copy speed-up over field by field %.2fx\n",
+                rate(copied, copySeconds) / std::max(rate(referenceRows, referenceSeconds), 1.0));
     std::printf("sqlite3 CSV export of sep11   %6ld rows  %7.2f s  %8.0f rows/s\n", rows,
                 csvSeconds, rate(rows, csvSeconds));
     std::printf("ratio import / CSV export %.1f, copy / CSV export %.1f\n",

@@ -13,13 +13,17 @@ std::string fileName(const table::Table& t) {
 
 }  // namespace
 
-std::optional<std::string> pairMismatch(const table::Table& documents,
-                                        const table::Table& upper) {
+std::optional<std::string> pairMismatch(const table::Table& documents, const table::Table& upper) {
     if (documents.recordCount() == upper.recordCount()) return std::nullopt;
     const std::string a = fileName(documents), b = fileName(upper);
     return text::utf8ToCp1251("Число записей " + a + " и " + b + " различается.\r\n" + a + ": " +
                               std::to_string(documents.recordCount()) + ", " + b + ": " +
                               std::to_string(upper.recordCount()) + ".");
+}
+
+table::Status dropHalfPair(table::Table& documents, const table::Table& upper) {
+    if (documents.recordCount() != upper.recordCount() + 1) return table::Status::ok();
+    return documents.truncate(upper.recordCount());
 }
 
 }  // namespace create

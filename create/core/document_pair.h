@@ -14,7 +14,13 @@ namespace create {
 // Nothing when both tables hold the same number of records; otherwise the
 // text of the stop box (code page 1251) naming both files and both counts:
 // "Число записей base.db1 и base.db2 различается." and a line with the counts.
-std::optional<std::string> pairMismatch(const table::Table& documents,
-                                        const table::Table& upper);
+std::optional<std::string> pairMismatch(const table::Table& documents, const table::Table& upper);
+
+// A copy stopped between the counts of a twin pair leaves the document table
+// exactly one record ahead of its twin: that half-written last pair is
+// dropped here, so that the tables hold both records of every pair or
+// neither. Nothing changes otherwise. Fails with the table's error when the
+// record cannot be dropped (a read-only or shared open, a damaged file).
+table::Status dropHalfPair(table::Table& documents, const table::Table& upper);
 
 }  // namespace create

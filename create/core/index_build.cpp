@@ -5,6 +5,7 @@
 #include "collection/files.h"
 #include "create/core/scan_support.h"
 #include "hsx/hsx.h"
+#include "platform/os/files.h"
 #include "platform/table/hiding.h"
 
 namespace create {
@@ -37,38 +38,57 @@ constexpr int kExclusiveReadWrite = 1;
 
 }  // namespace
 
-table::Result<std::uint32_t> buildIndex(const IndexDef& def, table::Table& t,
-                                        const IndexHooks& hooks) {
+std::string buildingFileOf(std::string_view file) {
+    return std::string(file) + ".new";
+}
+
+table::Result<IndexBuilt> buildIndex(const IndexDef& def, table::Table& t,
+                                     const IndexHooks& hooks) {
     const int field = t.fieldIndex(def.field);
     if (field < 0)
         return table::Status::error(table::StatusCode::InvalidArgument,
                                     t.path() + ": no field " + std::string(def.field));
     const std::string file(def.file);
+    const std::string building = buildingFileOf(def.file);
     t.goTo(1);
-    hsx::HS_CLOSE(hsx::HS_CREATE(file, kBufferKb, def.keySize, kCaseFolding, kFilter));
-    const int h = hsx::HS_OPEN(file, kBufferKb, kExclusiveReadWrite);
+    bool failed = false;
+    const auto fail = [&] {
+        if (!failed && hooks.addFailed) hooks.addFailed(t.recNo());
+        failed = true;
+    };
+    // An index another program holds is left as it is, as is a folder of its
+    // name.
+    int h = -1;
+    if (os::fileInUse(file) || os::folderExists(file)) {
+        fail();
+    } else {
+        hsx::HS_CLOSE(hsx::HS_CREATE(building, kBufferKb, def.keySize, kCaseFolding, kFilter));
+        h = hsx::HS_OPEN(building, kBufferKb, kExclusiveReadWrite);
+    }
     MessageCadence cadence;
     std::string value;
-    std::uint32_t added = 0;
+    IndexBuilt built;
     table::Status failure;
-    while (!t.eof()) {
+    while (!failed && !t.eof()) {
         // The text comes from the record the table stands on when adding.
         if (failure = t.readRaw(field, value); !failure) break;
         const int nrec = hsx::HS_ADD(h, trimBlanks(value));
         if (nrec < 1 || std::uint32_t(nrec) != t.recNo()) {
-            if (hooks.addFailed) hooks.addFailed(t.recNo());
+            fail();
             break;
         }
-        ++added;
+        ++built.added;
         if (failure = t.skip(1); !failure) break;
         if (cadence.afterRecord() && hooks.pump) hooks.pump();
     }
-    if (failure) {
-        if (hooks.beforeClose) hooks.beforeClose();
-    }
-    hsx::HS_CLOSE(h);
+    if (failure && hooks.beforeClose) hooks.beforeClose();
+    // Only what is written out in full takes the old file's place.
+    if (hsx::HS_CLOSE(h) != 1 && failure) fail();
+    if (!failed && failure && !os::replaceFile(building, file)) fail();
+    if (failed || !failure) (void)os::eraseFile(building);
     if (!failure) return failure;
-    return added;
+    built.whole = !failed;
+    return built;
 }
 
 }  // namespace create

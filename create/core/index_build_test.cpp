@@ -1,10 +1,15 @@
 // Building one index file over a fixture table.
 #include "create/core/index_build.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,6 +43,7 @@ class BuildIndex : public ::testing::Test {
         return std::move(t.value());
     }
     fs::path dir;
+    int held = -1;
 };
 
 TEST_F(BuildIndex, DeletedRecordIsIndexedUnlessHiddenWhichEndsTheIndex) {
@@ -45,28 +51,64 @@ TEST_F(BuildIndex, DeletedRecordIsIndexedUnlessHiddenWhichEndsTheIndex) {
         bool hidden;
         std::uint32_t added;
         std::vector<std::uint32_t> failures;
-        std::uintmax_t signatures;  // the failing record's one included
+        bool whole;
     } cases[] = {
-        {false, 5, {}, 5},
-        // Skipping passes over record 3, so record 4 gets index record 3.
-        {true, 2, {4}, 3},
+        {false, 5, {}, true},
+        // Skipping passes over record 3, so record 4 would get index record 3.
+        {true, 2, {4}, false},
     };
     for (const auto& c : cases) {
         auto t = documents();
         table::setDeletedHidden(c.hidden);
         const std::string file = (dir / "i11.hsx").string();
+        fs::remove(file);
         std::vector<std::uint32_t> failures;
         int closes = 0;
-        const auto added =
+        const auto built =
             create::buildIndex({file, 1, "F11", 1, "F11"}, *t,
                                {.pump = {},
                                 .addFailed = [&](std::uint32_t n) { failures.push_back(n); },
                                 .beforeClose = [&] { ++closes; }});
-        ASSERT_TRUE(added) << c.hidden;
-        EXPECT_EQ(*added, c.added) << c.hidden;
+        ASSERT_TRUE(built) << c.hidden;
+        EXPECT_EQ(built->added, c.added) << c.hidden;
+        EXPECT_EQ(built->whole, c.whole) << c.hidden;
         EXPECT_EQ(failures, c.failures) << c.hidden;
         EXPECT_EQ(closes, 1) << c.hidden;
-        EXPECT_EQ(fs::file_size(file), 512 + 16 * c.signatures) << c.hidden;
+        // A failed index leaves no file of its own, whole or half.
+        EXPECT_EQ(fs::exists(file), c.whole) << c.hidden;
+        if (c.whole) EXPECT_EQ(fs::file_size(file), 512 + 16 * 5) << c.hidden;
+        EXPECT_FALSE(fs::exists(file + ".new")) << c.hidden;
+    }
+}
+
+TEST_F(BuildIndex, AFailedBuildKeepsTheOldFile) {
+    auto t = documents();
+    const std::string file = (dir / "i13.hsx").string();
+    const std::string old = "an old index";
+    std::ofstream(file) << old;
+    const struct {
+        const char* what;
+        std::function<void()> before, after;
+    } cases[] = {
+        // Another program holds it: nothing is built.
+        {"held", [&] { held = ::open(file.c_str(), O_RDONLY), ::flock(held, LOCK_SH); },
+         [&] { ::close(held); }},
+        // The new file cannot be made beside it.
+        {"no room for the new file", [&] { fs::create_directory(file + ".new"); },
+         [&] { fs::remove(file + ".new"); }},
+    };
+    for (const auto& c : cases) {
+        c.before();
+        std::vector<std::uint32_t> failures;
+        const auto built =
+            create::buildIndex({file, 1, "F13", 1, "F13"}, *t,
+                               {.addFailed = [&](std::uint32_t n) { failures.push_back(n); }});
+        c.after();
+        ASSERT_TRUE(built) << c.what;
+        EXPECT_FALSE(built->whole) << c.what;
+        EXPECT_EQ(failures, std::vector<std::uint32_t>{1}) << c.what;
+        std::ifstream in(file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old) << c.what;
     }
 }
 

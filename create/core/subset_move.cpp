@@ -5,6 +5,7 @@
 
 #include "collection/files.h"
 #include "platform/os/file_links.h"
+#include "platform/os/files.h"
 
 namespace create {
 namespace {

@@ -1,5 +1,7 @@
 #include "create/core/utf8_copy.h"
 
+#include <cstring>
+
 #include "platform/text/codepage.h"
 
 namespace create {
@@ -28,6 +30,61 @@ std::string_view trimBoth(std::string_view s) {
     return s;
 }
 
+// Each code page 1251 byte's UTF-8 form (one to three bytes), and its upper
+// case, looked up rather than worked out per byte.
+struct ByteTables {
+    std::array<std::array<char, 3>, 256> utf8{};
+    std::array<std::uint8_t, 256> utf8Length{};
+    std::array<char, 256> upper{};
+    ByteTables() {
+        for (int c = 0; c < 256; ++c) {
+            std::string bytes;
+            text::appendUtf8(bytes, text::cp1251ToUnicode(static_cast<unsigned char>(c)));
+            utf8Length[c] = static_cast<std::uint8_t>(bytes.size());
+            std::memcpy(utf8[c].data(), bytes.data(), bytes.size());
+            upper[c] = static_cast<char>(text::upper1251(static_cast<unsigned char>(c)));
+        }
+    }
+};
+
+const ByteTables& byteTables() {
+    static const ByteTables tables;
+    return tables;
+}
+
+// Writes the UTF-8 form of `cp1251` into `out` (the field's bytes, blanks),
+// as far as whole characters fit its width.
+void putUtf8(std::string_view cp1251, char* out, std::size_t width) {
+    const ByteTables& t = byteTables();
+    std::size_t used = 0;
+    for (const char c : trimRight(cp1251)) {
+        const auto b = static_cast<unsigned char>(c);
+        const std::size_t n = t.utf8Length[b];
+        if (used + n > width) break;
+        std::memcpy(out + used, t.utf8[b].data(), n);
+        used += n;
+    }
+}
+
+// A record of blanks as the table appends one: empty texts and memos.
+std::string blankRecordOf(const table::Table& t) {
+    std::size_t length = 1;
+    for (const table::FieldDef& f : t.structure()) length += static_cast<std::size_t>(f.width);
+    std::string record(length, ' ');
+    std::size_t offset = 1;
+    for (const table::FieldDef& f : t.structure()) {
+        if (f.type == table::FieldType::Integer) std::memset(&record[offset], 0, 4);
+        offset += static_cast<std::size_t>(f.width);
+    }
+    return record;
+}
+
+std::size_t offsetOf(const table::Table& t, int field) {
+    std::size_t offset = 1;
+    for (int i = 0; i < field; ++i) offset += static_cast<std::size_t>(t.structure()[i].width);
+    return offset;
+}
+
 }  // namespace
 
 std::string utf8FieldValue(std::string_view cp1251, std::size_t width) {
@@ -39,66 +96,87 @@ table::Result<DocumentCopier> DocumentCopier::make(const table::Table& staging,
                                                    const table::Table& documents,
                                                    const table::Table& upper, bool convertNames) {
     DocumentCopier c;
-    auto pair = [](const table::Table& from, std::string_view fromName, const table::Table& to,
-                   std::string_view toName, Pair& out) -> Status {
-        out.from = from.fieldIndex(fromName);
-        out.to = to.fieldIndex(toName);
-        if (out.from < 0 || out.to < 0)
+    auto add = [&](std::string_view fromName, const table::Table& to, std::string_view toName,
+                   Treatment treatment, std::vector<Move>& moves) -> Status {
+        const int source = staging.fieldIndex(fromName);
+        const int target = to.fieldIndex(toName);
+        if (source < 0 || target < 0)
             return Status::error(StatusCode::InvalidArgument,
-                                 "no field " + std::string(out.from < 0 ? fromName : toName) +
-                                     " in " + (out.from < 0 ? from.path() : to.path()));
-        out.width = static_cast<std::size_t>(to.structure()[out.to].width);
+                                 "no field " + std::string(source < 0 ? fromName : toName) +
+                                     " in " + (source < 0 ? staging.path() : to.path()));
+        Move m{.from = offsetOf(staging, source),
+               .fromWidth = static_cast<std::size_t>(staging.structure()[source].width),
+               .treatment = treatment};
+        m.offset = offsetOf(to, target);
+        m.width = static_cast<std::size_t>(to.structure()[target].width);
+        moves.push_back(m);
         return Status::ok();
     };
-    auto add = [&](std::string_view name, Treatment treatment) -> Status {
-        DocumentField f{.treatment = treatment};
-        if (Status s = pair(staging, name, documents, name, f.pair); !s) return s;
-        c.documentFields_.push_back(f);
-        return Status::ok();
-    };
+    auto& docs = c.documentMoves_;
     for (const auto name : kUnchanged)
-        if (Status s = add(name, Treatment::Unchanged); !s) return s;
-    if (Status s = add("F51_1", Treatment::Trimmed); !s) return s;
+        if (Status s = add(name, documents, name, Treatment::Unchanged, docs); !s) return s;
+    if (Status s = add("F51_1", documents, "F51_1", Treatment::Trimmed, docs); !s) return s;
     for (const auto name : {"F54", "F57"})
-        if (Status s = add(name, Treatment::Utf8); !s) return s;
-    for (const auto name : {"F71", "F72"})
-        if (Status s = add(name, convertNames ? Treatment::Utf8 : Treatment::Unchanged); !s)
-            return s;
-    for (const auto& [from, to] : kUpper) {
-        Pair p;
-        if (Status s = pair(staging, from, upper, to, p); !s) return s;
-        c.upperFields_.push_back(p);
+        if (Status s = add(name, documents, name, Treatment::Utf8, docs); !s) return s;
+    for (const auto name : {"F71", "F72"}) {
+        const Treatment t = convertNames ? Treatment::Utf8 : Treatment::Unchanged;
+        if (Status s = add(name, documents, name, t, docs); !s) return s;
     }
+    for (const auto& [from, to] : kUpper)
+        if (Status s = add(from, upper, to, Treatment::Upper, c.upperMoves_); !s) return s;
+    c.documentBlank_ = blankRecordOf(documents);
+    c.upperBlank_ = blankRecordOf(upper);
+    byteTables();
     return c;
+}
+
+void DocumentCopier::fill(const std::vector<Move>& moves, std::string& record) const {
+    for (const Move& m : moves) {
+        char* out = &record[m.offset];
+        std::string_view value(staged_.data() + m.from, m.fromWidth);
+        switch (m.treatment) {
+            case Treatment::Trimmed:
+                value = trimBoth(value);
+                [[fallthrough]];
+            case Treatment::Unchanged:
+                std::memcpy(out, value.data(), std::min(value.size(), m.width));
+                break;
+            case Treatment::Utf8:
+                putUtf8(value, out, m.width);
+                break;
+            case Treatment::Upper: {
+                const auto& upper = byteTables().upper;
+                const std::size_t n = std::min(value.size(), m.width);
+                for (std::size_t i = 0; i < n; ++i)
+                    out[i] = upper[static_cast<unsigned char>(value[i])];
+                break;
+            }
+        }
+    }
 }
 
 table::Status DocumentCopier::copy(const table::Table& staging, table::Table& documents,
                                    table::Table& upper) {
-    if (Status s = documents.append(); !s) return s;
-    for (const auto& f : documentFields_) {
-        if (Status s = staging.readRaw(f.pair.from, raw_); !s) return s;
-        std::string_view value = raw_;
-        switch (f.treatment) {
-            case Treatment::Unchanged:
-                break;
-            case Treatment::Trimmed:
-                value = trimBoth(value);
-                break;
-            case Treatment::Utf8:
-                converted_ = utf8FieldValue(value, f.pair.width);
-                value = converted_;
-                break;
-        }
-        if (Status s = documents.writeString(f.pair.to, value); !s) return s;
-    }
-    if (Status s = upper.append(); !s) return s;
-    for (const auto& p : upperFields_) {
-        if (Status s = staging.readRaw(p.from, raw_); !s) return s;
-        std::string_view value = trimRight(raw_);
-        if (value.size() > p.width) value = value.substr(0, p.width);
-        converted_ = text::upper1251(value);
-        if (Status s = upper.writeString(p.to, converted_); !s) return s;
-    }
+    // The staging record in one read; both target records made from it.
+    if (Status s = staging.readRecord(staged_); !s) return s;
+    documentRecord_ = documentBlank_;
+    upperRecord_ = upperBlank_;
+    fill(documentMoves_, documentRecord_);
+    fill(upperMoves_, upperRecord_);
+    const std::uint32_t documentsBefore = documents.recordCount();
+    const std::uint32_t upperBefore = upper.recordCount();
+    // A record whose count never reaches the file is not there; one already
+    // counted is taken back, so that no half pair stays.
+    auto undo = [&](Status failure) {
+        if (documents.recordCount() > documentsBefore) (void)documents.truncate(documentsBefore);
+        if (upper.recordCount() > upperBefore) (void)upper.truncate(upperBefore);
+        return failure;
+    };
+    if (Status s = documents.appendRecord(documentRecord_, table::CountWrite::Later); !s)
+        return undo(s);
+    if (Status s = upper.appendRecord(upperRecord_, table::CountWrite::Later); !s) return undo(s);
+    if (Status s = documents.writeCount(); !s) return undo(s);
+    if (Status s = upper.writeCount(); !s) return undo(s);
     return Status::ok();
 }
 

@@ -3,7 +3,9 @@
 // and its upper-case twin in code page 1251.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +18,8 @@ namespace create {
 // character (trailing blanks do not count: the field pads them back).
 std::string utf8FieldValue(std::string_view cp1251, std::size_t width);
 
-// Field positions of the three tables, found once; then copy() per record.
+// Field positions of the three tables, worked out once; then copy() per
+// record.
 class DocumentCopier {
   public:
     // The tables' structures must hold the DocumentRecord (staging, document)
@@ -26,24 +29,28 @@ class DocumentCopier {
                                               const table::Table& documents,
                                               const table::Table& upper, bool convertNames);
 
-    // Appends one record to each target and fills them from the current
-    // staging record. Stops at the first failure of the table engine.
+    // Appends one record to each target, filled from the current staging
+    // record, so that a process killed at any point leaves both or neither:
+    // each record goes whole into its file, then the document table's count,
+    // then its twin's (a kill between the two counts leaves the document
+    // table one record ahead, which dropHalfPair takes back). On a failure
+    // neither record is kept.
     table::Status copy(const table::Table& staging, table::Table& documents, table::Table& upper);
 
   private:
-    struct Pair {
-        int from = -1;
-        int to = -1;
-        std::size_t width = 0;
-    };
-    enum class Treatment { Unchanged, Trimmed, Utf8 };
-    struct DocumentField {
-        Pair pair;
+    enum class Treatment { Unchanged, Trimmed, Utf8, Upper };
+    struct Move {
+        std::size_t from = 0;  // the staging field's offset in its record
+        std::size_t fromWidth = 0;
+        std::size_t offset = 0;  // in the target record
+        std::size_t width = 0;   // of the target field
         Treatment treatment = Treatment::Unchanged;
     };
-    std::vector<DocumentField> documentFields_;
-    std::vector<Pair> upperFields_;
-    std::string raw_, converted_;
+    void fill(const std::vector<Move>& moves, std::string& record) const;
+
+    std::vector<Move> documentMoves_, upperMoves_;
+    std::string documentBlank_, upperBlank_;
+    std::string documentRecord_, upperRecord_, staged_;
 };
 
 }  // namespace create

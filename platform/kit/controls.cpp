@@ -156,7 +156,9 @@ void addTextBox(const std::string& window, const TextBoxSpec& spec) {
     if (spec.password) edit->setEchoMode(QLineEdit::Password);
     if (spec.numeric) {
         edit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[-+]?[0-9]*[.,]?[0-9]*")), edit));
+            QRegularExpression(spec.digitsOnly ? QStringLiteral("[0-9]*")
+                                               : QStringLiteral("[-+]?[0-9]*[.,]?[0-9]*")),
+            edit));
     }
     Text value = spec.value;
     if (spec.field) {

@@ -54,7 +54,8 @@ struct TextBoxSpec {
     Rect rect{};
     Text value{};
     bool numeric = false;
-    int maxLength = 0;  // 0: no limit
+    bool digitsOnly = false;  // numeric: digits alone, no sign or point
+    int maxLength = 0;        // 0: no limit
     Align align = Align::Left;
     bool password = false;
     bool readOnly = false;

@@ -72,7 +72,11 @@ namespace {
 // would: a focused text box does not take Ctrl+C for itself.
 class HotKeyFilter : public QObject {
   public:
-    bool eventFilter(QObject* object, QEvent* event) override {
+    using QObject::QObject;
+    // Every object's events pass here, also those of Qt WebEngine's own
+    // windows, whose type information the library keeps to itself: the
+    // sanitizer's type check of a call cannot tell them and is left out.
+    __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject* object, QEvent* event) override {
         const bool override = event->type() == QEvent::ShortcutOverride;
         if ((!override && event->type() != QEvent::KeyPress) || !object->isWidgetType())
             return false;
@@ -96,12 +100,13 @@ class HotKeyFilter : public QObject {
 }  // namespace
 
 void addHotKey(const std::string& window, const std::string& keys, Action action) {
-    static HotKeyFilter* filter = [] {
-        auto* f = new HotKeyFilter;
-        QCoreApplication::instance()->installEventFilter(f);
-        return f;
+    // One filter for the process, owned by the application and gone with it.
+    static const bool installed = [] {
+        QCoreApplication* app = QCoreApplication::instance();
+        app->installEventFilter(new HotKeyFilter(app));
+        return true;
     }();
-    (void)filter;
+    (void)installed;
     detail::WindowRec& w = detail::window(window);
     const QKeySequence seq =
         QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText);

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QValidator>
 
 #include "platform/kit/grid_widget.h"
 #include "platform/kit/text.h"
@@ -193,7 +194,19 @@ bool userType(Control& c, const std::string& text) {
     switch (c.kind) {
         case Kind::TextBox: {
             moveFocus(*w, &c);
-            static_cast<QLineEdit*>(c.widget.data())->setText(toQt(typed));
+            auto* edit = static_cast<QLineEdit*>(c.widget.data());
+            QString kept = toQt(typed);
+            // Typed key by key, a character the box refuses does not arrive.
+            if (const QValidator* v = edit->validator()) {
+                QString text;
+                for (const QChar ch : kept) {
+                    QString next = text + ch;
+                    int pos = static_cast<int>(next.size());
+                    if (v->validate(next, pos) != QValidator::Invalid) text = next;
+                }
+                kept = text;
+            }
+            edit->setText(kept);
             break;
         }
         case Kind::ComboBox:

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/os/file_names.h"
+
 namespace os {
 
 namespace {
@@ -35,6 +37,11 @@ bool isReadOnly(const struct stat& st) {
 bool readableByOthers(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
+}
+
+bool isReadOnlyEntry(const std::string& path) {
+    struct stat st;
+    return ::stat(resolvePath(path).c_str(), &st) == 0 && isReadOnly(st);
 }
 
 }  // namespace os

@@ -22,4 +22,9 @@ bool isReadOnly(const struct stat& st);
 // file of secrets must not. False for a file that does not exist.
 bool readableByOthers(const std::string& path);
 
+// isReadOnly for the file or folder at `path` (resolved without regard to
+// case); false when there is no such entry. A folder that is read-only takes
+// no new files.
+bool isReadOnlyEntry(const std::string& path);
+
 }  // namespace os

@@ -23,8 +23,4 @@ bool entryExists(const std::string& path);
 // True when both paths exist and name the same file.
 bool sameEntry(const std::string& a, const std::string& b);
 
-// True when a process (this one included) holds the file open under a lock,
-// as the table engine holds every table it opens.
-bool fileInUse(const std::string& path);
-
 }  // namespace os

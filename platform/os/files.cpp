@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -75,15 +76,14 @@ Status replaceWhole(const std::string& target, const std::string& bytes, mode_t 
 
 enum class ReadRule {
     Any,         // whatever the name leads to, links followed
-    PlainOnly,   // no symbolic link, a regular file only
-    NotWritten,  // a regular file, read under a shared flock
+    PlainOnly,   // no symbolic link
+    NotWritten,  // read under a shared flock
 };
 
-// The whole file. A rule other than Any refuses anything but a regular file,
-// opened without waiting so that a named pipe cannot hold the read up.
-Result<std::string> readWhole(const std::string& file, ReadRule rule) {
-    int flags = O_RDONLY | O_CLOEXEC;
-    if (rule != ReadRule::Any) flags |= O_NONBLOCK;
+// The whole regular file, at most maxBytes of it. Opened without waiting, so
+// that a named pipe cannot hold the read up; anything but a regular file fails.
+Result<std::string> readWhole(const std::string& file, ReadRule rule, std::size_t maxBytes) {
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
     if (rule == ReadRule::PlainOnly) flags |= O_NOFOLLOW;
     const int fd = ::open(file.c_str(), flags);
     if (fd < 0) {
@@ -92,11 +92,11 @@ Result<std::string> readWhole(const std::string& file, ReadRule rule) {
         return {errnoFailure("cannot read", file, errno), {}};
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
-        (rule != ReadRule::Any && !S_ISREG(st.st_mode))) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return {Status::failure("cannot read '" + file + "': not a file"), {}};
+        return {Status::failure("cannot read '" + file + "': not a regular file"), {}};
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (rule == ReadRule::NotWritten && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
@@ -104,11 +104,21 @@ Result<std::string> readWhole(const std::string& file, ReadRule rule) {
             return {Status::failure("cannot read '" + file + "': it is being written"), {}};
         return {errnoFailure("cannot lock", file, err), {}};
     }
+    auto tooLarge = [&] {
+        ::close(fd);
+        return Result<std::string>{Status::failure("cannot read '" + file + "': larger than " +
+                                                   std::to_string(maxBytes) + " bytes"),
+                                   {}};
+    };
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return tooLarge();
     std::string bytes;
     if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        // The file may have grown since fstat: never read past the limit.
+        const std::size_t room = maxBytes - bytes.size();
+        const std::size_t want = room < sizeof buffer ? room + 1 : sizeof buffer;
+        const ssize_t n = ::read(fd, buffer, want);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -116,11 +126,14 @@ Result<std::string> readWhole(const std::string& file, ReadRule rule) {
             ::close(fd);
             return {errnoFailure("cannot read", file, err), {}};
         }
+        if (static_cast<std::size_t>(n) > room) return tooLarge();
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
     return {Status::success(), std::move(bytes)};
 }
+
+constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1) - 1;
 
 }  // namespace
 
@@ -174,6 +187,26 @@ Status renameExact(const std::string& source, const std::string& target) {
     return errnoFailure("cannot rename '" + source + "' to", target, errno);
 }
 
+Status replaceFile(const std::string& from, const std::string& to) {
+    const std::string source = resolvePath(from);
+    const std::string target = resolvePath(to);
+    struct stat st;
+    if (::lstat(source.c_str(), &st) != 0) return errnoFailure("cannot rename", source, errno);
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return Status::failure("'" + target + "' is a folder");
+        if (isReadOnly(st)) return Status::failure("'" + target + "' is read-only");
+    }
+    ExclusiveHold hold(target);
+    if (hold.busy()) return Status::failure("cannot replace '" + target + "': it is in use");
+    if (::rename(source.c_str(), target.c_str()) != 0)
+        return errnoFailure("cannot replace", target, errno);
+    return Status::success();
+}
+
+bool fileInUse(const std::string& path) {
+    return ExclusiveHold(resolvePath(path)).busy();
+}
+
 Status copyFile(const std::string& from, const std::string& to, bool replace) {
     const std::string source = resolvePath(from);
     Result<std::string> bytes = readFile(source);
@@ -196,15 +229,19 @@ Status makeFolder(const std::string& path) {
 }
 
 Result<std::string> readFile(const std::string& path) {
-    return readWhole(resolvePath(path), ReadRule::Any);
+    return readWhole(resolvePath(path), ReadRule::Any, kNoLimit);
+}
+
+Result<std::string> readSmallFile(const std::string& path, std::size_t maxBytes) {
+    return readWhole(resolvePath(path), ReadRule::Any, maxBytes);
 }
 
 Result<std::string> readFileNotLink(const std::string& path) {
-    return readWhole(resolvePath(path), ReadRule::PlainOnly);
+    return readWhole(resolvePath(path), ReadRule::PlainOnly, kNoLimit);
 }
 
 Result<std::string> readFileNotBeingWritten(const std::string& path) {
-    return readWhole(resolvePath(path), ReadRule::NotWritten);
+    return readWhole(resolvePath(path), ReadRule::NotWritten, kNoLimit);
 }
 
 Status writeFile(const std::string& path, const std::string& bytes) {

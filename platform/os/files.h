@@ -7,6 +7,7 @@
 // erased nor renamed.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/os/status.h"
@@ -35,6 +36,15 @@ Status renameEntry(const std::string& from, const std::string& to);
 // (folder_index.h). A target of another spelling is not seen here.
 Status renameExact(const std::string& from, const std::string& to);
 
+// Puts the file `from` in the place of `to` in one step, replacing a file of
+// that name, so that `to` is never seen half written. Fails, changing nothing,
+// when `from` is missing, or `to` is a folder, read-only, or held open under a
+// lock by any process (as Windows keeps an open file from being replaced).
+Status replaceFile(const std::string& from, const std::string& to);
+
+// True when the file exists and an open of any process holds it under a lock.
+bool fileInUse(const std::string& path);
+
 // Copies a file's bytes and permissions. With `replace` false an existing target
 // makes it fail; a read-only target always does. The target appears whole or
 // not at all.
@@ -44,7 +54,9 @@ Status copyFile(const std::string& from, const std::string& to, bool replace = t
 // exists already.
 Status makeFolder(const std::string& path);
 
-// Reads the whole file. Fails on a missing or unreadable file or a folder.
+// Reads the whole file. Fails on a missing or unreadable file and on anything
+// that is not a regular file (a folder, a FIFO, a device, also behind a link);
+// opening never waits for a writer.
 Result<std::string> readFile(const std::string& path);
 
 // readFile of a plain file only: a symbolic link (even to a file) is not
@@ -56,6 +68,11 @@ Result<std::string> readFileNotLink(const std::string& path);
 // fails while another process holds the file under an exclusive flock, as a
 // writer does (locked_file.h), so that a file is never read half written.
 Result<std::string> readFileNotBeingWritten(const std::string& path);
+
+// readFile for the outside files a program reads whole (the card template, a
+// settings file): fails, reading no more than it allows, also when the file
+// holds more than `maxBytes` bytes.
+Result<std::string> readSmallFile(const std::string& path, std::size_t maxBytes);
 
 // Creates or replaces the whole file with `bytes`. The new contents are written
 // beside the target and renamed into place, so a process that dies midway

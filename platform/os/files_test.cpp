@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/os/attributes.h"
 #include "platform/os/folder_listing.h"
 #include "platform/os/scratch_folder.h"
 
@@ -89,6 +90,37 @@ TEST(ReadFile, Failures) {
     EXPECT_FALSE(readFile(dir.at("sub")));
 }
 
+TEST(ReadSmallFile, RegularFilesUpToTheLimitOnly) {
+    ScratchFolder dir;
+    dir.addFile("card.htm", "12345");
+    ASSERT_EQ(::mkfifo(dir.at("fifo.htm").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/zero", dir.at("zero.htm").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.at("fifo.htm").c_str(), dir.at("link.htm").c_str()), 0);
+    EXPECT_EQ(readSmallFile(dir.at("card.htm"), 5).value, "12345");
+    EXPECT_FALSE(readSmallFile(dir.at("card.htm"), 4));
+    // Neither waits for a writer nor reads a device without end.
+    for (const char* name : {"fifo.htm", "zero.htm", "link.htm"}) {
+        const Result<std::string> read = readSmallFile(dir.at(name), 1 << 20);
+        EXPECT_FALSE(read) << name;
+        EXPECT_NE(read.status.message().find("not a regular file"), std::string::npos) << name;
+        EXPECT_FALSE(readFile(dir.at(name))) << name;
+    }
+}
+
+TEST(ReadOnlyEntry, FilesAndFoldersByTheirBits) {
+    ScratchFolder dir;
+    dir.addFile("Base.Set", "", 0444);
+    dir.addFile("base.db1", "", 0644);
+    dir.addFolder("cd");
+    ASSERT_EQ(::chmod(dir.at("cd").c_str(), 0555), 0);
+    EXPECT_TRUE(isReadOnlyEntry(dir.at("BASE.SET")));
+    EXPECT_FALSE(isReadOnlyEntry(dir.at("base.db1")));
+    EXPECT_TRUE(isReadOnlyEntry(dir.at("cd")));
+    EXPECT_FALSE(isReadOnlyEntry(dir.path()));
+    EXPECT_FALSE(isReadOnlyEntry(dir.at("missing")));
+    ::chmod(dir.at("cd").c_str(), 0755);
+}
+
 TEST(EraseFile, ErasesOnlyWhatMayGo) {
     ScratchFolder dir;
     dir.addFile("Upgrade.Arv");
@@ -147,6 +179,28 @@ TEST(RenameEntry, RenamesWithoutEverReplacing) {
     // Same file under another case: nothing to do.
     EXPECT_TRUE(renameEntry(dir.at("base2.db1"), dir.at("BASE2.DB1")));
     EXPECT_EQ(contents(dir.at("base2.db1")), "new");
+}
+
+TEST(ReplaceFile, ReplacesWhatNoOneHolds) {
+    ScratchFolder dir;
+    for (const char* name : {"i11.hsx.new", "i13.hsx.new", "i19.hsx.new"}) dir.addFile(name, "new");
+    dir.addFile("I11.HSX", "old");
+    dir.addFile("i13.hsx", "held");
+    dir.addFile("i19.hsx", "read-only", 0444);
+    OpenTable held(dir.at("i13.hsx"));
+    EXPECT_FALSE(fileInUse(dir.at("i11.hsx")));
+    EXPECT_TRUE(fileInUse(dir.at("i13.hsx")));
+    EXPECT_FALSE(fileInUse(dir.at("missing.hsx")));
+
+    EXPECT_TRUE(replaceFile(dir.at("i11.hsx.new"), dir.at("i11.hsx")));
+    EXPECT_EQ(contents(dir.at("I11.HSX")), "new");
+    EXPECT_FALSE(fileExists(dir.at("i11.hsx.new")));
+    EXPECT_FALSE(replaceFile(dir.at("i13.hsx.new"), dir.at("i13.hsx")));
+    EXPECT_FALSE(replaceFile(dir.at("i19.hsx.new"), dir.at("i19.hsx")));
+    EXPECT_EQ(contents(dir.at("i13.hsx")), "held");
+    EXPECT_EQ(contents(dir.at("i19.hsx")), "read-only");
+    EXPECT_TRUE(replaceFile(dir.at("i13.hsx.new"), dir.at("i57.hsx")));
+    EXPECT_FALSE(replaceFile(dir.at("missing"), dir.at("i57.hsx")));
 }
 
 TEST(RenameEntry, Folders) {

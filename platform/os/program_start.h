@@ -25,7 +25,10 @@ std::string programPath(const std::string& programFolder, std::string_view origi
 // Starts the program `originalName` ("docview.exe") of `programFolder` with the
 // arguments, each passed as one argument as it stands (no shell, no quoting
 // rules), in the caller's current folder and environment. Does not wait for the
-// program. Fails when the file cannot be started (missing, not executable).
+// program, only for its start: the result tells whether it runs (missing, not
+// executable, or refused by the system, such as a file that is no program).
+// No open file of this process reaches the program, and none outlives a start
+// that failed: the caller may reopen its tables at once.
 Status startProgram(const std::string& programFolder, std::string_view originalName,
                     const std::vector<std::string>& arguments, StartOptions options = {});
 

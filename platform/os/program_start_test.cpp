@@ -84,6 +84,25 @@ TEST(StartProgram, OpenFilesAreNotInherited) {
     ::close(table);
 }
 
+TEST(StartProgram, AFailedStartLeavesNoLockBehind) {
+    testing::ScratchFolder dir;
+    dir.addFile("starter", "not a program", 0755);  // the system refuses to run it
+    dir.addFile("config.set");
+    for (int i = 0; i < 20; ++i) {
+        const int table = ::open(dir.at("config.set").c_str(), O_RDWR);  // no close-on-exec
+        ASSERT_GE(table, 0);
+        ASSERT_EQ(::flock(table, LOCK_EX | LOCK_NB), 0);
+        const Status status = startProgram(dir.path() + "/", "starter.exe", {"\"x\""});
+        EXPECT_FALSE(status);
+        EXPECT_NE(status.message().find(dir.at("starter")), std::string::npos);
+        ::close(table);
+        // Reopened at once, as the search program reopens its settings.
+        const int again = ::open(dir.at("config.set").c_str(), O_RDWR);
+        EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0) << "attempt " << i;
+        ::close(again);
+    }
+}
+
 TEST(StartProgram, MissingOrNotRunnableFails) {
     testing::ScratchFolder dir;
     dir.addFile("starter", "not a program", 0644);

@@ -38,6 +38,21 @@ Status MemoFile::refresh() {
     blockSize_ = (static_cast<unsigned char>(header[f::kMemoOffBlockSize]) << 8) |
                  static_cast<unsigned char>(header[f::kMemoOffBlockSize + 1]);
     if (blockSize_ == 0) return Status::error(StatusCode::Corrupt, path_ + ": memo block size 0");
+    // The next free block must lie within what the file holds (its last block
+    // may be short), never inside the header: a stored value the file does not
+    // bear out is never followed.
+    const std::uint64_t blocksInFile = (size_ + blockSize_ - 1) / blockSize_;
+    const std::uint64_t firstData = (f::kMemoHeader + blockSize_ - 1) / blockSize_;
+    if (nextFree_ > blocksInFile) {
+        return Status::error(StatusCode::Corrupt, path_ + ": memo's next free block " +
+                                                      std::to_string(nextFree_) +
+                                                      " lies past the end of the file");
+    }
+    if (nextFree_ < firstData) {
+        return Status::error(StatusCode::Corrupt, path_ + ": memo's next free block " +
+                                                      std::to_string(nextFree_) +
+                                                      " lies inside the header");
+    }
     return Status::ok();
 }
 

@@ -18,7 +18,8 @@ class MemoFile {
     static Status writeEmptyHeader(int fd, const std::string& path);
 
     // Takes over `fd` and reads the header. Corrupt when the file is shorter
-    // than its header or the block size is 0.
+    // than its header, the block size is 0, or the next free block lies past
+    // the file's last block or inside the header.
     Status attach(Fd fd, const std::string& path);
     // Re-reads the header and size (another process may have appended).
     Status refresh();

@@ -328,6 +328,17 @@ Status Table::readFields(int first, int last, std::string& out) const {
         detail::readAt(t.dbf.get(), out.data(), width, t.recordOffset(t.recno) + from, t.path));
 }
 
+Status Table::readRecord(std::string& out) const {
+    const Impl& t = *impl_;
+    if (t.atEof()) {
+        out.assign(t.blank);
+        return Status::ok();
+    }
+    out.resize(t.layout.recordLength);
+    return t.note(
+        detail::readAt(t.dbf.get(), out.data(), out.size(), t.recordOffset(t.recno), t.path));
+}
+
 Result<std::string> Table::getString(std::string_view name) const {
     auto index = impl_->field(name);
     if (!index) return index.status();
@@ -584,6 +595,30 @@ Status Table::writeCount() {
 
 bool Table::countPending() const {
     return impl_->countPending;
+}
+
+Status Table::truncate(std::uint32_t count) {
+    Impl& t = *impl_;
+    Status st = t.writable(false);
+    if (!st) return st;
+    if (t.options.share != Share::Exclusive || count > t.count) {
+        return Status::error(StatusCode::InvalidArgument,
+                             t.path + ": cannot drop records after " + std::to_string(count));
+    }
+    detail::setRecordCount(t.image, count);
+    detail::stampToday(t.image);
+    t.count = count;
+    t.touched = true;
+    // A count that no longer takes the dropped records in comes first.
+    st = writeHeaderCount(t);
+    if (!st) return st;
+    const char end = static_cast<char>(f::kFileEnd);
+    const std::uint64_t endAt = t.recordOffset(count + 1);
+    st = detail::writeAt(t.dbf.get(), &end, 1, endAt, t.path);
+    if (!st) return st;
+    if (::ftruncate(t.dbf.get(), static_cast<off_t>(endAt + 1)) != 0)
+        return detail::osError(StatusCode::IoError, t.path, "cannot cut");
+    return goTop();
 }
 
 Status Table::pack() {

@@ -101,6 +101,9 @@ class Table {
     // Raw bytes of the consecutive fields first..last as they lie in the
     // record, in one read; as readRaw otherwise.
     Status readFields(int first, int last, std::string& out) const;
+    // The current record's bytes as stored, mark byte first, in one read (a
+    // record of blanks at end of file). `out` is reused as in readRaw.
+    Status readRecord(std::string& out) const;
     Result<std::string> getString(std::string_view name) const;   // raw, padded
     Result<std::string> getTrimmed(std::string_view name) const;  // trailing blanks cut
     Result<double> getNumber(std::string_view name) const;        // numeric; blanks read 0
@@ -145,6 +148,11 @@ class Table {
     // Writes a count that appends left pending; Ok when none is.
     Status writeCount();
     bool countPending() const;
+    // Drops every record after the first `count`: the header's count first,
+    // then the end-of-file mark, then the file is cut after it. Their memos
+    // stay until a pack. Exclusive read-write opens only; InvalidArgument when
+    // `count` exceeds recordCount(). Leaves the table at the top.
+    Status truncate(std::uint32_t count);
     // Removes every record marked deleted (and their memos). The new table and
     // memo are written beside the old ones and renamed into place. Exclusive
     // read-write opens only. Leaves the table at the top.

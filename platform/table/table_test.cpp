@@ -450,6 +450,14 @@ TEST_F(TableTest, AWholeRecordIsAppendedAndItsCountCanWait) {
     EXPECT_EQ(t->getTrimmed("NAME").value(), "abcd");
     EXPECT_EQ(t->getInteger("ID").value(), 2);  // the counter, not the given bytes
     EXPECT_EQ(t->getInteger("N").value(), 7);
+    // Read back whole: as given, but for the counter.
+    std::string back;
+    ASSERT_TRUE(t->readRecord(back).isOk());
+    EXPECT_EQ(back.substr(0, length - 8), record.substr(0, length - 8));
+    t->goTo(3);
+    ASSERT_TRUE(t->readRecord(back).isOk());
+    EXPECT_EQ(back.substr(0, length - 8), std::string(length - 8, ' '));  // end of file
+    t->goTo(2);
     EXPECT_TRUE(t->countPending());
     // Until the count is written another reader of the file sees one record.
     EXPECT_EQ(readFile(path)[4], 1);
@@ -470,6 +478,30 @@ TEST_F(TableTest, AWholeRecordIsAppendedAndItsCountCanWait) {
     EXPECT_EQ(t->appendRecord(record, CountWrite::Later).code(), StatusCode::InvalidArgument);
     ASSERT_TRUE(t->appendRecord(record).isOk());
     EXPECT_EQ(t->recordCount(), 4u);
+}
+
+TEST_F(TableTest, TruncateDropsTheLastRecordsForGood) {
+    const std::size_t header = 32 + 32 * kAll.size() + 2;
+    const std::size_t length = 1 + 20 + 8200 + 5 + 10 + 1 + 8 + 10 + 4 + 4;
+    auto t = withRecords(3);
+    EXPECT_EQ(t->truncate(4).code(), StatusCode::InvalidArgument);
+    ASSERT_TRUE(t->truncate(1).isOk());
+    EXPECT_EQ(t->recordCount(), 1u);
+    EXPECT_EQ(t->recNo(), 1u);
+    // The next append takes the place of the first dropped record.
+    ASSERT_TRUE(t->append().isOk());
+    EXPECT_EQ(t->recNo(), 2u);
+    EXPECT_EQ(name(*t), "");
+    t.reset();
+    const std::string bytes = readFile(path);
+    EXPECT_EQ(bytes.size(), header + 2 * length + 1);
+    EXPECT_EQ(bytes[4], 2);
+    EXPECT_EQ(bytes.back(), '\x1A');
+    t = openOk(path, {.access = Access::ReadOnly});
+    EXPECT_EQ(t->truncate(0).code(), StatusCode::ReadOnly);
+    t.reset();
+    t = openOk(path, {.share = Share::Shared});
+    EXPECT_EQ(t->truncate(0).code(), StatusCode::InvalidArgument);
 }
 
 TEST_F(TableTest, WorkAreasHoldTablesByNumberAndAlias) {

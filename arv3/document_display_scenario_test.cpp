@@ -46,10 +46,12 @@ TEST_F(ViewerScenario, EndedViewerNotWaitedFor) {
     EXPECT_LT(took, std::chrono::milliseconds(7500));
 }
 
+// The second viewer of a document raises the first and ends; the scenario gives
+// it time to, also on a slow (sanitizer) build, before the exit closes the first.
 TEST_F(ViewerScenario, SameRowClosesNothing) {
     writeListed();
     const ScenarioResult res = runScenario(
-        run("select Win_1 Grid_1 1\ndblclick Win_1 Grid_1 1\nsleep 300\nclose Win_1\n"));
+        run("select Win_1 Grid_1 1\ndblclick Win_1 Grid_1 1\nsleep 2000\nclose Win_1\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
     ASSERT_TRUE(awaitLogged("closed RU 2001001")) << ::testing::PrintToString(viewerLog());
     ASSERT_TRUE(awaitLogged("raised RU 2001001")) << ::testing::PrintToString(viewerLog());
@@ -65,7 +67,7 @@ TEST_F(ViewerScenario, KeptViewersListedOnce) {
     settings.WINCLOSE = true;
     writeListed(settings);
     const ScenarioResult res = runScenario(
-        run("select Win_1 Grid_1 1\nselect Win_1 Grid_1 2\nselect Win_1 Grid_1 1\nsleep 300\n"
+        run("select Win_1 Grid_1 1\nselect Win_1 Grid_1 2\nselect Win_1 Grid_1 1\nsleep 2000\n"
             "close Win_1\n",
             {}, {{"STANDIN_LOG_LIST", "1"}}));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;

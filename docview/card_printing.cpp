@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPointer>
 #include <QPrinter>
 
 #include "docview/card_view.h"
@@ -10,8 +11,11 @@
 namespace docview {
 namespace {
 
+int g_printing = 0;
+
 // The view prints asynchronously; the printer must live until it is done.
 bool printAndWait(CardView& view, QPrinter* printer) {
+    ++g_printing;
     QEventLoop loop;
     bool done = false;
     bool ok = false;
@@ -24,10 +28,15 @@ bool printAndWait(CardView& view, QPrinter* printer) {
     view.print(printer);
     if (!done) loop.exec();
     QObject::disconnect(connection);
+    --g_printing;
     return ok;
 }
 
 }  // namespace
+
+bool printing() {
+    return g_printing > 0;
+}
 
 bool printCard(CardView& view, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
@@ -45,8 +54,10 @@ bool printCard(CardView& view, QWidget* parent) {
 void previewCard(CardView& view, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&view](QPrinter* p) { printAndWait(view, p); });
+    QPointer<CardView> shown(&view);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [shown](QPrinter* p) {
+        if (shown) printAndWait(*shown, p);
+    });
     dialog.exec();
 }
 

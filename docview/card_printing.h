@@ -16,4 +16,8 @@ bool printCard(CardView& view, QWidget* parent);
 // Shows the print preview dialog of the page; returns when it is closed.
 void previewCard(CardView& view, QWidget* parent);
 
+// True while a page is being printed or rendered for the preview: the web
+// engine stops the process when a view goes in the middle of it.
+bool printing();
+
 }  // namespace docview

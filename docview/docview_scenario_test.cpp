@@ -384,16 +384,27 @@ TEST_F(ViewerScenario, QuickPrintToAPdfFile) {
 TEST_F(ViewerScenario, PrintPreviewOpensAndTheViewerStillCloses) {
     ASSERT_TRUE(createBrowserSet(work()));
     writeCard(work(), "<p>preview</p>");
-    ScenarioResult r;
-    std::thread t([&] {
-        r = runScenario(run("sleep 1500\npress Win_arv1 Menu_preview\nsleep 100000\n", {"US 50"}));
-    });
-    ASSERT_TRUE(waitUntil([] { return kit::titleExists("US 50"); }));
-    std::this_thread::sleep_for(std::chrono::seconds(5));  // the preview renders meanwhile
-    EXPECT_TRUE(closeViewer("US 50"));
-    t.join();
-    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    EXPECT_FALSE(r.crashed);
+    // Closed once the preview has rendered, and closed while it still renders
+    // a page that has not loaded yet.
+    const struct {
+        const char* before;
+        int closeAfterMs;
+    } cases[] = {{"1500", 5000}, {"0", 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closeAfterMs);
+        ScenarioResult r;
+        std::thread t([&] {
+            r = runScenario(run(std::string("sleep ") + c.before +
+                                    "\npress Win_arv1 Menu_preview\nsleep 100000\n",
+                                {"US 50"}));
+        });
+        ASSERT_TRUE(waitUntil([] { return kit::titleExists("US 50"); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.closeAfterMs));
+        EXPECT_TRUE(closeViewer("US 50"));
+        t.join();
+        EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+        EXPECT_FALSE(r.crashed);
+    }
 }
 
 TEST_F(ViewerScenario, TwentyViewersClosingAtOnceLeaveASoundTable) {

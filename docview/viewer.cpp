@@ -181,6 +181,9 @@ void TO_EXIT() {
 }
 
 void FCLOSEACTIVEX() {
+    // Closed in the middle of a print: the process ends with the window, and
+    // the view goes with it.
+    if (printing()) return;
     delete g_view.data();
 }
 

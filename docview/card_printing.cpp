@@ -1,9 +1,9 @@
 #include "docview/card_printing.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
-#include <QPointer>
 #include <QPrinter>
 
 #include "docview/card_view.h"

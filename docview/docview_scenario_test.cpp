@@ -394,9 +394,9 @@ TEST_F(ViewerScenario, PrintPreviewOpensAndTheViewerStillCloses) {
         SCOPED_TRACE(c.closeAfterMs);
         ScenarioResult r;
         std::thread t([&] {
-            r = runScenario(run(std::string("sleep ") + c.before +
-                                    "\npress Win_arv1 Menu_preview\nsleep 100000\n",
-                                {"US 50"}));
+            r = runScenario(run(
+                std::string("sleep ") + c.before + "\npress Win_arv1 Menu_preview\nsleep 100000\n",
+                {"US 50"}));
         });
         ASSERT_TRUE(waitUntil([] { return kit::titleExists("US 50"); }));
         std::this_thread::sleep_for(std::chrono::milliseconds(c.closeAfterMs));

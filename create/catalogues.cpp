@@ -144,13 +144,9 @@ void TO_SMENU() {
     areas.select(kDocumentArea);
     check(areas.use(kDocumentArea, std::string(files::kDocumentTable), "MAINBASE"));
     // The catalogues read base.db1 alone, but only of a whole pair.
-    {
-        auto upper = table::Table::open(std::string(files::kUpperCaseTable));
-        check(upper.status());
-        if (!pairReady(*areas.current(), **upper)) {
-            areas.closeAll();
-            return;
-        }
+    if (!pairReady(*areas.current(), *openForCheck(files::kUpperCaseTable))) {
+        areas.closeAll();
+        return;
     }
     areas.current()->goTo(1);
     progressReset(false);

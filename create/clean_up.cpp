@@ -14,7 +14,7 @@ namespace {
 
 void deleteSelected(Selection what, const char* noneFound) {
     const CollectionPair pair = openCollectionPair();
-    if (pairIsWhole(pair.documents, pair.upper)) {
+    if (pairReady(pair.documents, pair.upper)) {
         const auto selected = markSelected(pair.documents, pair.upper, what);
         check(selected.status());
         // Indexes over the old record numbers would list other documents.
@@ -40,7 +40,7 @@ void DEL_PACK() {
     kit::Routine r("DEL_PACK");
     kit::msgInfo(kit::cp("Запустить."));
     const CollectionPair pair = openCollectionPair();
-    const bool whole = pairIsWhole(pair.documents, pair.upper);
+    const bool whole = pairReady(pair.documents, pair.upper);
     if (whole) packCollectionPair(pair);
     table::WorkAreas::instance().closeAll();
     if (!whole) return;

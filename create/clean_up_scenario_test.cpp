@@ -113,7 +113,7 @@ TEST_F(CleanUpScenario, PackErasesTheIndexes) {
 TEST_F(CleanUpScenario, UnequalCountsChangeNothing) {
     const fs::path db1 = work() / "base.db1", db2 = work() / "base.db2";
     create::testing::writeTable(db1, collection::kDocumentRecord,
-                                {document("1", true), document("2"), document("3")});
+                                {document("1", true), document("2"), document("3"), document("4")});
     create::testing::writeTable(db2, collection::kUpperCaseRecord,
                                 {create::testing::twin("1", true), create::testing::twin("2")});
     touch(work() / "i11.hsx");
@@ -125,7 +125,7 @@ TEST_F(CleanUpScenario, UnequalCountsChangeNothing) {
         ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
         EXPECT_TRUE(
             res.hasLine("box stop||Число записей base.db1 и base.db2 различается.\\n"
-                        "base.db1: 3, base.db2: 2."))
+                        "base.db1: 4, base.db2: 2."))
             << res.stdoutText;
         EXPECT_FALSE(
             res.hasLine("box info||Окончательно удалено.\\nНеобходимо заново создать "

@@ -81,7 +81,7 @@ void TO_DUBL2() {
     auto& areas = table::WorkAreas::instance();
     const CollectionPair pair = openCollectionPair();
     const bool removal = dubl.NPARFORDEL == kDuplicateRemoval;
-    if (removal && !pairIsWhole(pair.documents, pair.upper)) {
+    if (!pairReady(pair.documents, pair.upper)) {
         areas.closeAll();
         return;
     }

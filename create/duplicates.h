@@ -17,7 +17,8 @@ void DEL_DUBL2();
 // with VFGNUMBER2, then writes "double.txt" or deletes the marked records
 // (packing the pair and erasing the index files). A number index that is
 // missing or of another record count than base.db1 stops it with a box before
-// anything is written; in removal mode so do unequal counts of the pair.
+// anything is written; so do unequal counts of the pair, checked first
+// (pairReady).
 void TO_DUBL2();
 
 // The older finder, offered by no window: the first pair of records with the

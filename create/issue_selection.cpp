@@ -199,7 +199,7 @@ void CREATEVYP3(const std::vector<std::string>& codes) {
     table::Table& documents = *areas.at(kDocumentArea);
     table::Table& upper = *areas.at(kUpperArea);
     // Copies of a pair out of step would take blank or foreign twins.
-    if (!pairIsWhole(documents, upper)) {
+    if (!pairReady(documents, upper)) {
         closeCollectionTables();
         return;
     }

@@ -30,7 +30,7 @@ void CREATEVYP2(const std::string& issue, std::vector<std::string>& codes);
 // Replaces base2.db1 and base2.db2 by the documents of base.db1 (with their
 // twins in base.db2) that contain a code of the list, once per code, and shows
 // "Найдено " with the number of copies. base.db1 and base.db2 of different
-// record counts: a stop box, and nothing is replaced.
+// record counts (after pairReady): a stop box, and nothing is replaced.
 void CREATEVYP3(const std::vector<std::string>& codes);
 
 }  // namespace create

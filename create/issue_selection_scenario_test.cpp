@@ -278,13 +278,16 @@ TEST_F(IssueScenario, TablesClosedUnderTheOpenWindowAreOpenedAgain) {
 }
 
 TEST_F(IssueScenario, PairOfDifferentCountsReplacesNothing) {
-    writeCollection(work(), {document("1", "A01B 1/00"), document("2", "A01B 2/00")}, {twin("1")});
+    writeCollection(
+        work(),
+        {document("1", "A01B 1/00"), document("2", "A01B 2/00"), document("3", "A01B 3/00")},
+        {twin("1")});
     create::testing::writeTable(subset(), collection::kDocumentRecord, {document("old", "X")});
     create::testing::writeTable(subsetTwins(), collection::kUpperCaseRecord, {twin("old")});
     const ScenarioResult res = runOk(open() + space(1) + build() + kEnd);
     EXPECT_TRUE(
         res.hasLine("box stop||Число записей base.db1 и base.db2 различается.\\n"
-                    "base.db1: 2, base.db2: 1."))
+                    "base.db1: 3, base.db2: 1."))
         << res.stdoutText;
     EXPECT_FALSE(res.hasLine("box info||Найдено 0"));
     EXPECT_EQ(column(subset(), "F11"), std::vector<std::string>{"old"});

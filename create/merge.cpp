@@ -6,6 +6,7 @@
 #include "create/button_handlers.h"
 #include "create/core/record_append.h"
 #include "create/operation_window.h"
+#include "create/pair_check.h"
 #include "create/progress.h"
 #include "create/step_check.h"
 #include "platform/kit/kit.h"
@@ -19,11 +20,31 @@ namespace files = collection::files;
 constexpr const char* kSourceAlias = "table";
 constexpr const char* kTargetAlias = "MAINBASE";
 
+// The first merge appends documents to a whole pair; the second appends their
+// twins to the collection's pair that the first has left ahead by the source's
+// count. Either takes only a whole source pair.
+bool pairsReady(bool first) {
+    auto& areas = table::WorkAreas::instance();
+    table::Table& source = *areas.byAlias(kSourceAlias);
+    table::Table& target = *areas.byAlias(kTargetAlias);
+    if (first) {
+        return pairReady(source, *openForCheck(files::kSubsetUpperCaseTable)) &&
+               pairReady(target, *openForCheck(files::kUpperCaseTable));
+    }
+    return pairReady(*openForCheck(files::kSubsetDocumentTable), source) &&
+           pairAwaitsTwins(*openForCheck(files::kDocumentTable), target, source);
+}
+
 void openMerge(std::string_view source, std::string_view target, void (*worker)()) {
     auto& areas = table::WorkAreas::instance();
     check(areas.use(2, std::string(source), kSourceAlias));
-    areas.current()->goTo(1);
     check(areas.use(1, std::string(target), kTargetAlias));
+    if (!pairsReady(source == files::kSubsetDocumentTable)) {
+        areas.closeAll();
+        return;
+    }
+    // After the check, which may have dropped a half pair and moved the source.
+    areas.byAlias(kSourceAlias)->goTo(1);
     progressReset(true);
     showOperationWindow({.title = kit::cp("Добавить"),
                          .width = 400,

@@ -11,10 +11,15 @@ namespace create {
 // record and base.db1 (area 1, MAINBASE), resets the progress counters and
 // shows the operation window "Добавить"; closes every table when it has been
 // closed. A table that cannot be opened ends the program through the error
-// handler.
+// handler. Before the window, both pairs are checked, each twin opened for the
+// check alone: base2.db1 with base2.db2 and base.db1 with base.db2 (pairReady);
+// a mismatch gets the stop box, and no window.
 void ADD_BASE();
 
-// Handler of Button_b03: the same with base2.db2 and base.db2.
+// Handler of Button_b03: the same with base2.db2 and base.db2. The source
+// pair is checked as above; the collection's pair must stand as the first
+// merge leaves it, base.db1 holding the records of base.db2 and base2.db2
+// (pairAwaitsTwins), no half pair dropped.
 void ADD_BASE2();
 
 // The workers: append from the source's current record to its end, counting

@@ -7,6 +7,7 @@
 #include "create/button_handlers.h"
 #include "create/core/diacritics.h"
 #include "create/core/scan_support.h"
+#include "create/pair_check.h"
 #include "create/step_check.h"
 #include "platform/kit/kit.h"
 #include "platform/table/work_areas.h"
@@ -110,14 +111,30 @@ std::string openFailure(std::string_view file, const table::Status& s) {
     }
 }
 
+// The document table is walked only as half of a whole pair; its twin is
+// opened for the check alone.
+bool pairChecked(std::string_view twin) {
+    auto upper = table::Table::open(std::string(twin));
+    if (!upper) {
+        kit::msgStop(openFailure(twin, upper.status()));
+        return false;
+    }
+    return pairReady(current(), **upper);
+}
+
 // Walks the table from record 1 (passing over deleted ones after it while they
 // are hidden), running the routines for F71 and F72 of each record; a routine
-// that returns false ends the walk.
-void walk(std::string_view file, bool isCheck, bool (*f71)(), bool (*f72)(), const char* done) {
+// that returns false ends the walk. With a `twin`, the pair is checked first.
+void walk(std::string_view file, std::string_view twin, bool isCheck, bool (*f71)(), bool (*f72)(),
+          const char* done) {
     auto& areas = table::WorkAreas::instance();
     areas.closeAll();
     if (const table::Status s = areas.use(1, std::string(file), kAlias); !s) {
         kit::msgStop(openFailure(file, s));
+        return;
+    }
+    if (!twin.empty() && !pairChecked(twin)) {
+        areas.closeAll();
         return;
     }
     if (isCheck) kit::setBoxFont({"Arial", 20});
@@ -164,22 +181,24 @@ void CORR2_72() {
 
 void FOUND_MUD() {
     kit::Routine r("FOUND_MUD");
-    walk(files::kStagingTable, true, MUD1_71, MUD1_72, "Просмотр завершен.");
+    walk(files::kStagingTable, {}, true, MUD1_71, MUD1_72, "Просмотр завершен.");
 }
 
 void CORR_MUD() {
     kit::Routine r("CORR_MUD");
-    walk(files::kStagingTable, false, always<CORR1_71>, always<CORR1_72>, "Исправление завершено.");
+    walk(files::kStagingTable, {}, false, always<CORR1_71>, always<CORR1_72>,
+         "Исправление завершено.");
 }
 
 void FOUND2MUD() {
     kit::Routine r("FOUND2MUD");
-    walk(files::kDocumentTable, true, always<MUD2_71>, always<MUD2_72>, "Просмотр завершен.");
+    walk(files::kDocumentTable, files::kUpperCaseTable, true, always<MUD2_71>, always<MUD2_72>,
+         "Просмотр завершен.");
 }
 
 void CORR2MUD() {
     kit::Routine r("CORR2MUD");
-    walk(files::kDocumentTable, false, always<CORR2_71>, always<CORR2_72>,
+    walk(files::kDocumentTable, files::kUpperCaseTable, false, always<CORR2_71>, always<CORR2_72>,
          "Исправление завершено.");
 }
 

@@ -3,7 +3,9 @@
 // "Исправление диакритов") and in the collection's base.db1 ("... в готовой
 // базе"). Each step closes all tables, walks its table from record 1 and ends
 // with an information box; a table that is missing or held by another program
-// gets a stop box naming it, and nothing is changed.
+// gets a stop box naming it, and nothing is changed. base.db1 is walked only
+// when base.db2, opened beside it for the check, holds as many records
+// (pairReady); otherwise the stop box naming both counts.
 #pragma once
 
 namespace create {

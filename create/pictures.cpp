@@ -8,6 +8,7 @@
 #include "create/core/picture_loading.h"
 #include "create/core/picture_renaming.h"
 #include "create/operation_window.h"
+#include "create/pair_check.h"
 #include "create/progress.h"
 #include "create/state.h"
 #include "platform/kit/kit.h"
@@ -124,6 +125,11 @@ void PROC_TO_ADD() {
         areas.use(1, std::string(collection::files::kDocumentTable), "MAINBASE");
     if (!opened) kit::runtimeError(kit::cp(opened.message()));
     table::Table& documents = *areas.current();
+    // The pictures go into base.db1 alone, but only of a whole pair.
+    if (!pairReady(documents, *openForCheck(collection::files::kUpperCaseTable))) {
+        areas.closeAll();
+        return;
+    }
     if (const table::Status s = documents.goTop(); !s) kit::runtimeError(kit::cp(s.message()));
     const os::FolderIndex folder = currentFolder();
     long records = 0;

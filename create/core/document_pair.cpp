@@ -1,5 +1,7 @@
 #include "create/core/document_pair.h"
 
+#include <cstdint>
+
 #include "platform/text/codepage.h"
 
 namespace create {
@@ -19,6 +21,17 @@ std::optional<std::string> pairMismatch(const table::Table& documents, const tab
     return text::utf8ToCp1251("Число записей " + a + " и " + b + " различается.\r\n" + a + ": " +
                               std::to_string(documents.recordCount()) + ", " + b + ": " +
                               std::to_string(upper.recordCount()) + ".");
+}
+
+std::optional<std::string> mergeMismatch(const table::Table& documents, const table::Table& upper,
+                                         const table::Table& sourceUpper) {
+    const std::uint64_t expected = std::uint64_t(upper.recordCount()) + sourceUpper.recordCount();
+    if (documents.recordCount() == expected) return std::nullopt;
+    const std::string a = fileName(documents), b = fileName(upper), c = fileName(sourceUpper);
+    return text::utf8ToCp1251("Число записей " + a + " не равно сумме записей " + b + " и " + c +
+                              ".\r\n" + a + ": " + std::to_string(documents.recordCount()) + ", " +
+                              b + ": " + std::to_string(upper.recordCount()) + ", " + c + ": " +
+                              std::to_string(sourceUpper.recordCount()) + ".");
 }
 
 table::Status dropHalfPair(table::Table& documents, const table::Table& upper) {

@@ -16,6 +16,14 @@ namespace create {
 // "Число записей base.db1 и base.db2 различается." and a line with the counts.
 std::optional<std::string> pairMismatch(const table::Table& documents, const table::Table& upper);
 
+// The collection's pair between the two merges: the first has appended the
+// source's documents to `documents`, the second is to append the source's
+// twins (`sourceUpper`) to `upper`. Nothing when `documents` holds as many
+// records as `upper` and `sourceUpper` together; otherwise the text of the
+// stop box naming the three files and their counts.
+std::optional<std::string> mergeMismatch(const table::Table& documents, const table::Table& upper,
+                                         const table::Table& sourceUpper);
+
 // A copy stopped between the counts of a twin pair leaves the document table
 // exactly one record ahead of its twin: that half-written last pair is
 // dropped here, so that the tables hold both records of every pair or

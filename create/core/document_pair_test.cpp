@@ -34,6 +34,37 @@ TEST(DocumentPair, CountsMustAgree) {
     fs::remove_all(dir);
 }
 
+TEST(DocumentPair, SecondMergeExpectsTheSourceTwinsStillToCome) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("create-merge-pair-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    create::testing::writeTable(dir / "base.db2", collection::kUpperCaseRecord,
+                                std::vector<Row>(3, Row{{{"F54R", "A"}}}));
+    create::testing::writeTable(dir / "base2.db2", collection::kUpperCaseRecord,
+                                std::vector<Row>(2, Row{{{"F54R", "A"}}}));
+    auto upper = table::Table::open((dir / "base.db2").string());
+    auto sourceUpper = table::Table::open((dir / "base2.db2").string());
+    ASSERT_TRUE(upper && sourceUpper);
+    // 5: after the first merge; 3: before it; 4 and 6: neither.
+    for (const int documents : {5, 3, 4, 6}) {
+        create::testing::writeTable(dir / "base.db1", collection::kDocumentRecord,
+                                    std::vector<Row>(documents, Row{{{"F11", "1"}}}));
+        auto t = table::Table::open((dir / "base.db1").string());
+        ASSERT_TRUE(t);
+        const auto mismatch = create::mergeMismatch(**t, **upper, **sourceUpper);
+        if (documents == 5) {
+            EXPECT_EQ(mismatch, std::nullopt);
+            continue;
+        }
+        EXPECT_EQ(mismatch,
+                  text::utf8ToCp1251("Число записей base.db1 не равно сумме записей base.db2 и "
+                                     "base2.db2.\r\nbase.db1: " +
+                                     std::to_string(documents) + ", base.db2: 3, base2.db2: 2."));
+    }
+    fs::remove_all(dir);
+}
+
 TEST(DocumentPair, OnlyAHalfWrittenLastPairIsDropped) {
     const fs::path dir =
         fs::temp_directory_path() / ("create-half-pair-" + std::to_string(::getpid()));

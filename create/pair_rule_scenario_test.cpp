@@ -1,0 +1,224 @@
+// Every step of the real builder that reads or writes a pair of twin tables,
+// over pairs one record apart: a base.db2 one longer (or a base.db1 two
+// longer) gets the stop box naming the counts and changes no byte; a base.db1
+// one longer, the half pair a killed copy leaves, is dropped and the step goes
+// on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "collection/collection_tables.h"
+#include "create/collection_fixture.h"
+#include "create/pair_fixture.h"
+#include "create/scenario_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using create::testing::CreateScenario;
+using create::testing::document;
+using create::testing::Row;
+using create::testing::twin;
+using kit::testing::ScenarioResult;
+
+// Records of base.db1, base.db2, base2.db1, base2.db2; -1: no such table.
+struct Counts {
+    int db1, db2, sub1 = -1, sub2 = -1;
+};
+
+// A layout of the pairs before a step; `box` the stop box it gets, or empty
+// when the step goes on and leaves `after`.
+struct Layout {
+    Counts before;
+    std::string box;
+    Counts after{};
+};
+
+struct Step {
+    const char* name;
+    std::string refused, goesOn;  // scenario lines, the builder closed after them
+    std::vector<Layout> layouts;
+    std::string boxStart = "box stop||", boxEnd = "";
+};
+
+std::string pairBox(const std::string& stem, int documents, int upper) {
+    return "Число записей " + stem + ".db1 и " + stem + ".db2 различается.\\n" + stem +
+           ".db1: " + std::to_string(documents) + ", " + stem + ".db2: " + std::to_string(upper) +
+           ".";
+}
+
+// The collection's pair one record apart either way, and two apart.
+const std::vector<Layout> kCollectionLayouts = {
+    {{3, 4}, pairBox("base", 3, 4)},
+    {{4, 2}, pairBox("base", 4, 2)},
+    {{3, 2}, "", {2, 2}},
+};
+
+std::string mergeBox(int documents, int upper, int sourceUpper) {
+    return "Число записей base.db1 не равно сумме записей base.db2 и base2.db2.\\nbase.db1: " +
+           std::to_string(documents) + ", base.db2: " + std::to_string(upper) +
+           ", base2.db2: " + std::to_string(sourceUpper) + ".";
+}
+
+// Titled, so that the deletion of empty documents leaves them.
+std::vector<Row> documents(int n) {
+    std::vector<Row> rows;
+    for (int i = 1; i <= n; ++i) rows.push_back(document(std::to_string(i), false, {{"F54", "t"}}));
+    return rows;
+}
+
+std::vector<Row> twins(int n) {
+    std::vector<Row> rows;
+    for (int i = 1; i <= n; ++i) rows.push_back(twin(std::to_string(i)));
+    return rows;
+}
+
+// The regular files of a folder (hidden ones left out) with their bytes.
+std::map<std::string, std::string> filesOf(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name.front() != '.')
+            out[name] = create::testing::contents(e.path());
+    }
+    return out;
+}
+
+int count(const fs::path& table) {
+    return fs::exists(table) ? int(create::testing::recordCount(table)) : -1;
+}
+
+class PairRuleScenario : public CreateScenario {
+  protected:
+    void lay(const Counts& c) {
+        for (const char* f :
+             {"base.db1", "base.db2", "base.fpt", "base2.db1", "base2.db2", "base2.fpt"})
+            fs::remove(work() / f);
+        namespace t = create::testing;
+        t::writeTable(work() / "base.db1", collection::kDocumentRecord, documents(c.db1));
+        t::writeTable(work() / "base.db2", collection::kUpperCaseRecord, twins(c.db2));
+        if (c.sub1 >= 0)
+            t::writeTable(work() / "base2.db1", collection::kDocumentRecord, documents(c.sub1));
+        if (c.sub2 >= 0)
+            t::writeTable(work() / "base2.db2", collection::kUpperCaseRecord, twins(c.sub2));
+    }
+
+    void runStep(const Step& step) {
+        {
+            create::testing::InFolder in(work());
+            ASSERT_TRUE(collection::BASESET());
+        }
+        create::testing::writeTable(work() / "sp1.dbf", collection::kDocumentRecord, {});
+        for (const Layout& l : step.layouts) {
+            const Counts& c = l.before;
+            SCOPED_TRACE(std::string(step.name) + " over " + std::to_string(c.db1) + "/" +
+                         std::to_string(c.db2) + " " + std::to_string(c.sub1) + "/" +
+                         std::to_string(c.sub2));
+            lay(c);
+            const auto before = filesOf(work());
+            const bool refused = !l.box.empty();
+            const ScenarioResult res =
+                runScenario(run((refused ? step.refused : step.goesOn) + "close Win_A\n"));
+            ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
+            if (refused) {
+                EXPECT_TRUE(res.hasLine(step.boxStart + l.box + step.boxEnd)) << res.stdoutText;
+                EXPECT_EQ(filesOf(work()), before);
+                continue;
+            }
+            for (const std::string& box : create::testing::boxes(res)) {
+                EXPECT_EQ(box.find("Число записей"), std::string::npos) << box;
+            }
+            const Counts a = l.after;
+            EXPECT_EQ(count(work() / "base.db1"), a.db1);
+            EXPECT_EQ(count(work() / "base.db2"), a.db2);
+            EXPECT_EQ(count(work() / "base2.db1"), a.sub1);
+            EXPECT_EQ(count(work() / "base2.db2"), a.sub2);
+        }
+    }
+};
+
+// A main-window button whose step opens no window of its own.
+Step plain(const char* name, const std::string& button) {
+    const std::string press = "press Win_A " + button + "\n";
+    return {name, press, press, kCollectionLayouts};
+}
+
+// A step that checks the pair when its operation window opens.
+Step checkedAtOpen(const char* name, const std::string& button) {
+    const std::string press = "press Win_A " + button + "\n";
+    return {name, press, press + "close Win3\n", kCollectionLayouts};
+}
+
+// A step that checks the pair when its start button is pressed.
+Step checkedAtStart(const char* name, const std::string& button, const std::string& done = "") {
+    const std::string start = "press Win_A " + button + "\npress Win3 BUTTON_1\n";
+    const std::string wait = done.empty() ? "" : "waitfor 20 Win3 LABEL_D6 " + done + "\n";
+    return {name, start + "close Win3\n", start + wait + "close Win3\n", kCollectionLayouts};
+}
+
+TEST_F(PairRuleScenario, CopyCataloguesIndexesAndVersionStamp) {
+    Step stamp = plain("version stamp", "Button_b16");
+    stamp.boxStart = "box stop|Ошибка|Папка программы: ";
+    stamp.boxEnd = "\\nВерсия не выставлена.";
+    for (const Step& step :
+         {checkedAtOpen("copy", "Button_a05"), checkedAtOpen("catalogues", "Button_a11"),
+          checkedAtOpen("indexes", "Button_a12"), stamp})
+        runStep(step);
+}
+
+TEST_F(PairRuleScenario, Merges) {
+    const std::string first = "press Win_A Button_b02\n", second = "press Win_A Button_b03\n";
+    runStep({"first merge",
+             first,
+             first + "close Win3\n",
+             {
+                 {{3, 4, 2, 2}, pairBox("base", 3, 4)},
+                 {{4, 2, 2, 2}, pairBox("base", 4, 2)},
+                 {{3, 2, 2, 2}, "", {2, 2, 2, 2}},
+                 {{2, 2, 2, 3}, pairBox("base2", 2, 3)},
+                 {{2, 2, 4, 2}, pairBox("base2", 4, 2)},
+                 {{2, 2, 3, 2}, "", {2, 2, 2, 2}},
+             }});
+    // The second merge takes the collection's pair as the first has left it:
+    // base.db1 ahead by the source's twins, no more and no less.
+    runStep({"second merge",
+             second,
+             second + "close Win3\n",
+             {
+                 {{3, 2, 2, 2}, mergeBox(3, 2, 2)},
+                 {{5, 2, 2, 2}, mergeBox(5, 2, 2)},
+                 {{2, 2, 2, 2}, mergeBox(2, 2, 2)},
+                 {{4, 2, 2, 3}, pairBox("base2", 2, 3)},
+                 {{4, 2, 4, 2}, pairBox("base2", 4, 2)},
+                 {{4, 2, 3, 2}, "", {4, 2, 2, 2}},
+             }});
+}
+
+TEST_F(PairRuleScenario, DeletionsAndPack) {
+    for (const Step& step : {plain("empty documents", "Button_b05"),
+                             plain("one country", "Button_b06"), plain("pack", "Button_a16")})
+        runStep(step);
+}
+
+TEST_F(PairRuleScenario, DuplicateSearchAndRemoval) {
+    for (const Step& step : {checkedAtStart("duplicate search", "Button_a15"),
+                             checkedAtStart("duplicate removal", "Button_a13")})
+        runStep(step);
+}
+
+TEST_F(PairRuleScenario, SubsetNameRepairAndPictures) {
+    const std::string subset = "press Win_A Button_b13\npress win_1 Btn_1\nclose win_1\n";
+    Step cut{"subset", subset, subset, kCollectionLayouts};
+    // The subset is cut only after the check: a refused run writes no base2 pair.
+    cut.layouts.back().after = {2, 2, 0, 0};
+    for (const Step& step :
+         {cut, plain("name check", "Button_b10"), plain("name repair", "Button_b11"),
+          checkedAtStart("picture loading", "Button_a08",
+                         "Всего добавлено файлов 0. Добавление завершено.")})
+        runStep(step);
+}
+
+}  // namespace

@@ -45,22 +45,16 @@ Rows rowsOf(int n) {
     return rows;
 }
 
-// Heap bytes in use, and the process's peak resident memory since the last reset.
+// Heap bytes in use.
 std::size_t heapBytes() {
     return mallinfo2().uordblks + mallinfo2().hblkhd;
 }
-long peakKb() {
+// A "Vm..." line of the process status in KB: VmRSS now, VmHWM at most.
+long statusKb(const std::string& key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
-long rssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(key + ":", 0) == 0) return std::atol(line.c_str() + key.size() + 1);
     return 0;
 }
 void resetPeak() {
@@ -163,7 +157,7 @@ int main(int argc, char** argv) {
 
     const Figures before = measure(runs, [&](Figures& f) {
         resetPeak();
-        const long rss = rssKb();
+        const long rss = statusKb("VmRSS");
         const std::size_t heap = heapBytes();
         auto grid = std::make_unique<ItemGrid>();
         auto start = Clock::now();
@@ -177,7 +171,7 @@ int main(int argc, char** argv) {
         start = Clock::now();
         grid->sortBy(1);
         f.sortMs = ms(start);
-        f.peakMb = double(peakKb() - rss) / 1024.0;
+        f.peakMb = double(statusKb("VmHWM") - rss) / 1024.0;
     });
 
     int window = 0;
@@ -186,7 +180,7 @@ int main(int argc, char** argv) {
         kit::defineWindow({.name = name, .title = name, .rect = {0, 0, 400, 700}});
         kit::addGrid(name, {.name = "Grid_1", .rect = {10, 10, 326, 600}, .columns = kColumns});
         resetPeak();
-        const long rss = rssKb();
+        const long rss = statusKb("VmRSS");
         const std::size_t heap = heapBytes();
         auto start = Clock::now();
         if (compact) {
@@ -210,7 +204,7 @@ int main(int argc, char** argv) {
         kit::sortByColumn(name, "Grid_1", 2, true);
         kit::processPendingMessages();
         f.sortMs = ms(start);
-        f.peakMb = double(peakKb() - rss) / 1024.0;
+        f.peakMb = double(statusKb("VmHWM") - rss) / 1024.0;
         kit::releaseWindow(name);
     };
     const Figures texts = measure(runs, [&](Figures& f) { kitGrid(false, f); });

@@ -1,5 +1,6 @@
 #include "arv3/main_window.h"
 
+#include <charconv>
 #include <string_view>
 #include <vector>
 
@@ -48,15 +49,26 @@ kit::Text capShown() {
     return kit::formatNumber(*cap);
 }
 
-std::vector<kit::Text> gridRow(const ResultRow& r) {
-    return {r.ipc, r.number, r.kind, std::to_string(r.record)};
+// The rows of Grid_1, built compactly: a search may list every document.
+kit::GridRows gridRows(const std::vector<ResultRow>& rows) {
+    constexpr std::size_t kColumns = 4;
+    constexpr std::size_t kDigits = 10;  // of a record number at most
+    kit::GridRows out(kColumns);
+    std::size_t bytes = 0;
+    for (const ResultRow& r : rows) bytes += r.ipc.size() + r.number.size() + r.kind.size();
+    out.reserve(rows.size(), bytes + rows.size() * kDigits);
+    char digits[kDigits];
+    for (const ResultRow& r : rows) {
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, r.record);
+        out.append({r.ipc, r.number, r.kind, std::string_view(digits, std::size_t(end - digits))});
+    }
+    return out;
 }
 
-std::vector<std::vector<kit::Text>> gridRows(const std::vector<ResultRow>& rows) {
-    std::vector<std::vector<kit::Text>> out;
-    out.reserve(rows.size());
-    for (const ResultRow& r : rows) out.push_back(gridRow(r));
-    return out;
+// Hands the rows to Grid_1, which then holds the one copy of them.
+void showRows(std::vector<ResultRow>& rows) {
+    kit::setRows(W, "Grid_1", gridRows(rows));
+    std::vector<ResultRow>().swap(rows);
 }
 
 // The card of a row; nothing while the chooser has the tables closed.
@@ -141,7 +153,6 @@ void defineResultSide() {
                            .caption = kit::cp("Показать все документы"),
                            .action = TO_ALL});
     }
-    s.shown.Grid_1 = s.AGRID;
     const bool deleter = s.LDELETER;
     kit::addGrid(W, {.name = "Grid_1",
                      .rect = {10, s.LLISLB ? 80 : 50, 326, s.VMHEIGHT - 160},
@@ -149,9 +160,9 @@ void defineResultSide() {
                                  {kit::cp("Номер"), 125, kit::Align::Left, true},
                                  {kit::cp("Код"), 60, kit::Align::Left, true},
                                  {"", 0, kit::Align::Left, false}},
-                     .rows = gridRows(s.AGRID),
                      .onChange = deleter ? kit::Action{} : kit::Action{showCard},
                      .onDblClick = showCard});
+    showRows(s.AGRID);
 }
 
 void defineCollectionLabels() {
@@ -194,10 +205,9 @@ void TO_ALL() {
         if (auto st = readDocumentRows(*documents, s.NLASTREC, rows); !st)
             kit::runtimeError(kit::cp(st.message()));
     }
-    kit::setRows(W, "Grid_1", gridRows(rows));
     s.shown.ATEXT = exportRowsOf(rows);
-    s.shown.Grid_1 = std::move(rows);
-    s.shown.NLENMAS = static_cast<int>(s.shown.Grid_1.size());
+    s.shown.NLENMAS = static_cast<int>(rows.size());
+    showRows(rows);
     kit::setValue(W, "LABEL_ALLDOC", shownLabel(s.shown.NLENMAS));
 }
 
@@ -223,7 +233,7 @@ void searchFromWindow() {
     };
     const SearchOutcome outcome = TO_SEARCH(s.criteria, s.history, s.shown, context);
     if (!outcome.ran) return;
-    kit::setRows(W, "Grid_1", gridRows(s.shown.Grid_1));
+    showRows(s.shown.Grid_1);
     kit::setValue(W, "LABEL_ALLDOC", outcome.LABEL_ALLDOC);
     for (const ComboRefresh& c : outcome.combos) {
         kit::setItems(W, std::string(c.combo), comboList(s, c.combo));

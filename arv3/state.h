@@ -51,12 +51,15 @@ struct ProgramState {
     ValueList AS_F13{""};
     ValueList AS_MPK;  // initial items of the IPC field
 
-    bool LLISLB = false;           // the start-up list is shown
-    int NLASTREC = 0;              // rows of the start-up list
-    int NRLASTREC = 0;             // records of the document table
-    std::vector<ResultRow> AGRID;  // rows of the start-up list
-    ShownResult shown;             // Grid_1 as shown, ATEXT and NLENMAS
-    int NSTRMAS = 0;               // result cap of the run
+    bool LLISLB = false;  // the start-up list is shown
+    int NLASTREC = 0;     // rows of the start-up list
+    int NRLASTREC = 0;    // records of the document table
+    // Rows of the start-up list, until Win_1's grid takes them.
+    std::vector<ResultRow> AGRID;
+    // ATEXT and NLENMAS; the rows of a search in Grid_1 until Win_1's grid
+    // takes them, the grid then holding the one copy of the shown rows.
+    ShownResult shown;
+    int NSTRMAS = 0;  // result cap of the run
 
     bool LUPGRADE = false;    // start the updater at exit
     std::string CLETTERTEXT;  // the feedback letter FTPCONNECT sends

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "arv3/core/document_rows.h"
 #include "arv3/core/lead_index.h"
 #include "arv3/core/search_filter.h"
 #include "arv3/core/search_lead.h"
@@ -86,17 +87,15 @@ table::Result<int> takeCap(const SearchContext& context) {
     return static_cast<int>(*cap);
 }
 
+// The rows of a found result into Grid_1. The export rows of the last list
+// go first: the rows of a long list are held in as few copies at a time as
+// can be.
 void showFound(const ResultSet& result, ShownResult& shown) {
     SORTMATRIX(static_cast<int>(result.size()), false, shown);
+    std::vector<ExportRow>().swap(shown.ATEXT);
     shown.Grid_1.clear();
-    shown.ATEXT.clear();
     shown.Grid_1.reserve(result.size());
-    shown.ATEXT.reserve(result.size());
-    for (const ResultEntry& e : result) {
-        ResultRow row = resultRowOf(e);
-        shown.ATEXT.push_back({row.ipc, row.number, row.kind});
-        shown.Grid_1.push_back(std::move(row));
-    }
+    for (const ResultEntry& e : result) shown.Grid_1.push_back(resultRowOf(e));
 }
 
 }  // namespace
@@ -216,7 +215,8 @@ SearchOutcome TO_SEARCH(const SearchCriteria& criteria, SearchHistory& history, 
               : runPhases(criteria, history, context, planSearch(criteria), result, outcome.combos);
     if (!error.isOk()) outcome.boxes.push_back(errorBox(error));
 
-    if (!result.empty()) {
+    const bool found = !result.empty();
+    if (found) {
         showFound(result, shown);
         outcome.LABEL_ALLDOC = shownLabel(static_cast<int>(result.size()));
     } else {
@@ -225,6 +225,8 @@ SearchOutcome TO_SEARCH(const SearchCriteria& criteria, SearchHistory& history, 
         outcome.LABEL_ALLDOC = nothingFoundLabel();
     }
     if (context.cache != nullptr) context.cache->giveBack(std::move(result));
+    ResultSet().swap(result);  // a long set is not kept
+    if (found) shown.ATEXT = exportRowsOf(shown.Grid_1);
     return outcome;
 }
 

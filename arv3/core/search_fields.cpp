@@ -9,7 +9,6 @@ namespace {
 namespace files = collection::files;
 using C = SearchCriteria;
 using H = SearchHistory;
-using E = ResultEntry;
 using enum SearchField;
 
 // Indexed by SearchField.
@@ -25,7 +24,7 @@ const FieldRule kRules[] = {
      field::F57R,
      {},
      false,
-     &E::AVREM57,
+     EntryCopy::AVREM57,
      field::F57,
      CopyForm::Utf8Upper},
     {F54,
@@ -39,7 +38,7 @@ const FieldRule kRules[] = {
      field::F54R,
      {},
      false,
-     &E::AVREM54,
+     EntryCopy::AVREM54,
      field::F54,
      CopyForm::Utf8Upper},
     {F57EN,
@@ -53,7 +52,7 @@ const FieldRule kRules[] = {
      field::EN57,
      {},
      false,
-     &E::AVREM57EN,
+     EntryCopy::AVREM57EN,
      field::EN57,
      CopyForm::Upper},
     {F54EN,
@@ -67,7 +66,7 @@ const FieldRule kRules[] = {
      field::EN54,
      {},
      false,
-     &E::AVREM54EN,
+     EntryCopy::AVREM54EN,
      field::EN54,
      CopyForm::Upper},
     {F72,
@@ -81,7 +80,7 @@ const FieldRule kRules[] = {
      field::F72R,
      {},
      false,
-     &E::AVREM72,
+     EntryCopy::AVREM72,
      field::F72,
      CopyForm::Utf8Upper},
     {F71,
@@ -95,7 +94,7 @@ const FieldRule kRules[] = {
      field::F71R,
      {},
      false,
-     &E::AVREM71,
+     EntryCopy::AVREM71,
      field::F71,
      CopyForm::Utf8Upper},
     {F19,
@@ -109,7 +108,7 @@ const FieldRule kRules[] = {
      field::F19,
      {},
      true,
-     &E::AVREM19,
+     EntryCopy::AVREM19,
      field::F19,
      CopyForm::AsStored},
     {F13,
@@ -123,7 +122,7 @@ const FieldRule kRules[] = {
      field::F13,
      {},
      true,
-     &E::AVREM13,
+     EntryCopy::AVREM13,
      field::F13,
      CopyForm::AsStored},
     {F11,
@@ -137,7 +136,7 @@ const FieldRule kRules[] = {
      field::F11,
      {},
      true,
-     &E::AVREM11,
+     EntryCopy::AVREM11,
      field::F11,
      CopyForm::AsStored},
     // The IPC filter compares the first IPC in either mode.
@@ -152,7 +151,7 @@ const FieldRule kRules[] = {
      field::F51_1,
      field::F51,
      true,
-     &E::AVREM511,
+     EntryCopy::AVREM511,
      field::F51_1,
      CopyForm::AsStored},
 };

@@ -65,7 +65,7 @@ struct FieldRule {
     std::string_view testField;  // all-IPC mode: allIpcTestField
     std::string_view allIpcTestField;
     bool listFilter;  // prefix filter (else substring filter)
-    std::string ResultEntry::*copy;
+    EntryCopy copy;
     std::string_view copyField;
     CopyForm copyForm;
 };

@@ -16,11 +16,14 @@ void filterResult(SearchRun& run, SearchField f, bool INDIVIDUAL) {
     // List filters compare as typed over the text's length; text filters look
     // for the upper-cased text anywhere in the upper-case copy.
     const std::string needle = rule.listFilter ? text : text::upper1251(text);
+    // A filled field's copy is always taken (runPhases), so the slot exists.
+    const auto slot = static_cast<std::size_t>(run.reader.slotOf(rule.copy));
     for (std::size_t i = 0; i < run.AVREM_1.size(); ++i) {
-        const std::string_view copy = run.AVREM_1[i].*rule.copy;
+        const std::string_view copy = run.AVREM_1[i].copies[slot];
         const bool keep = rule.listFilter ? copy.starts_with(needle)
                                           : copy.find(needle) != std::string_view::npos;
         if (!keep) continue;
+        roomForOneMore(run.AVREM_2, run.AVREM_1.size());
         ALLVREMPLUS(run.AVREM_1, i, run.AVREM_2);
         if (run.capReached(INDIVIDUAL, run.AVREM_2.size())) break;
     }

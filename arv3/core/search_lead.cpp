@@ -90,6 +90,7 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
         tested ? std::size_t(testTable->structure()[std::size_t(testField)].width) : 0;
     const std::uint32_t records = run.documents.recordCount();
     run.AVREM_1.reserve(run.capReached(INDIVIDUAL, kReserved) ? std::size_t(run.cap) : kReserved);
+    const std::size_t most = run.capReached(INDIVIDUAL, records) ? std::size_t(run.cap) : records;
     std::string value, scratch;
     for (;;) {
         const int candidate = hsx::HS_NEXT(handle);
@@ -116,6 +117,7 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
             accepted = occursIn(needle, text, width - std::min(width, text.size()), scratch);
         }
         if (accepted) {
+            roomForOneMore(run.AVREM_1, most);
             if (table::Status s = ALLADDVREM(run.reader, run.AVREM_1); !s) {
                 run.error = s;
                 break;

@@ -1,7 +1,6 @@
 #include "arv3/core/search_result_set.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 #include "arv3/core/search_cache.h"
@@ -11,9 +10,6 @@
 namespace arv3 {
 
 namespace {
-
-constexpr std::size_t kIpcWidth = 12;   // F51_1 padded to this in the entry text
-constexpr std::size_t kNumberGap = 20;  // blanks before the record number
 
 table::Result<int> fieldOf(const table::Table& t, std::string_view name) {
     int i = t.fieldIndex(name);
@@ -46,7 +42,7 @@ table::Result<EntryReader> EntryReader::prepare(const table::Table& documents,
         const FieldRule& rule = ruleOf(f);
         auto i = fieldOf(documents, rule.copyField);
         if (!i) return i.status();
-        r.copies_.push_back({*i, rule.copy, rule.copyForm});
+        r.copies_.push_back({rule.copy, *i, rule.copyForm});
     }
     if (cache != nullptr) r.kept_ = cache->column(kEntryColumn);
     return r;
@@ -83,29 +79,16 @@ table::Status EntryReader::read(ResultEntry& out) const {
     const std::string_view f13 = fields.substr(w11_ + w19_, w13_);
     const std::string_view storedF51_1 = fields.substr(w11_ + w19_ + w13_);
     const std::string_view f51_1 = trimRight(storedF51_1);
-    char digits[12];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
-    const std::string_view number(digits, std::size_t(end - digits));
 
     out.N4 = n;
     out.N1.assign(f51_1);
     out.N2.reserve(f19.size() + 1 + f11.size());
     out.N2.assign(f19).append(1, ' ').append(f11);
     out.N3.assign(f13);
-    const std::size_t ipcWidth = std::max<std::size_t>(f51_1.size(), kIpcWidth);
-    out.text.reserve(ipcWidth + f19.size() + 1 + f11.size() + 2 + f13.size() + kNumberGap +
-                     number.size());
-    out.text.assign(f51_1)
-        .append(ipcWidth - f51_1.size(), ' ')
-        .append(f19)
-        .append(1, ' ')
-        .append(f11)
-        .append(2, ' ')
-        .append(f13)
-        .append(kNumberGap, ' ')
-        .append(number);
+    out.copies.resize(copies_.size());
+    std::size_t slot = 0;
     for (const Copy& c : copies_) {
-        std::string& value = out.*c.member;
+        std::string& value = out.copies[slot++];
         // The entry's own fields are at hand already.
         if (c.form == CopyForm::AsStored &&
             (c.field == f11_ || c.field == f19_ || c.field == f13_ || c.field == f51_1_)) {
@@ -130,6 +113,13 @@ table::Status EntryReader::read(ResultEntry& out) const {
     return table::Status::ok();
 }
 
+int EntryReader::slotOf(EntryCopy copy) const {
+    for (std::size_t i = 0; i < copies_.size(); ++i) {
+        if (copies_[i].copy == copy) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 table::Status ALLADDVREM(const EntryReader& reader, ResultSet& AVREM_1) {
     ResultEntry& entry = AVREM_1.emplace_back();
     if (table::Status s = reader.read(entry); !s) {
@@ -139,8 +129,18 @@ table::Status ALLADDVREM(const EntryReader& reader, ResultSet& AVREM_1) {
     return table::Status::ok();
 }
 
-void ALLVREMPLUS(const ResultSet& AVREM_1, std::size_t position, ResultSet& AVREM_2) {
-    AVREM_2.push_back(AVREM_1[position]);
+void roomForOneMore(ResultSet& set, std::size_t most) {
+    constexpr std::size_t kGrowAlone = 4096;  // entries a list grows to step by step
+    if (set.size() < set.capacity()) return;
+    if (set.capacity() >= kGrowAlone && most > set.size()) {
+        set.reserve(most);
+    } else {
+        set.reserve(std::max<std::size_t>(2 * set.capacity(), 1));
+    }
+}
+
+void ALLVREMPLUS(ResultSet& AVREM_1, std::size_t position, ResultSet& AVREM_2) {
+    AVREM_2.push_back(std::move(AVREM_1[position]));
 }
 
 void REMASSIV(ResultSet& AVREM_1, ResultSet& AVREM_2) {

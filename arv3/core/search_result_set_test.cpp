@@ -44,6 +44,21 @@ TEST(ResultSetTest, KeptEntriesReplaceTheResultInTheirOrder) {
     EXPECT_TRUE(kept.empty());
 }
 
+TEST(ResultSetTest, ALongSetTakesItsRoomOnceAndNeverMoves) {
+    constexpr std::size_t kMost = 10000;
+    ResultSet set;
+    const ResultEntry* at = nullptr;
+    for (std::uint32_t n = 1; n <= kMost; ++n) {
+        roomForOneMore(set, kMost);
+        ASSERT_LT(set.size(), set.capacity());
+        set.push_back(entry(n));
+        if (n == 5000) at = set.data();
+    }
+    EXPECT_EQ(set.capacity(), kMost);  // not twice what it needs
+    EXPECT_EQ(set.data(), at);
+    EXPECT_EQ(set.back().N4, kMost);
+}
+
 TEST(ResultSetTest, TrimRightKeepsLeadingBlanks) {
     EXPECT_EQ(trimRight(" A B  "), " A B");
     EXPECT_EQ(trimRight("   "), "");

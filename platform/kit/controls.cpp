@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -250,14 +251,14 @@ void addGrid(const std::string& window, const GridSpec& spec) {
         grid->setWheelOneRow(true);
     }
     Control* cp = c;
-    QObject::connect(grid, &QTableWidget::currentCellChanged, grid,
-                     [cp, g = grid](int row, int, int previous, int) {
-                         if (!g->programmatic() && row != previous) {
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
+                     [cp, g = grid](const QModelIndex& now, const QModelIndex& before) {
+                         if (!g->programmatic() && now.row() != before.row()) {
                              detail::invokeIn(cp->window, cp->onChange);
                          }
                      });
-    QObject::connect(grid, &QTableWidget::cellDoubleClicked, grid,
-                     [cp](int row, int) { detail::userDblClick(*cp, row + 1); });
+    QObject::connect(grid, &QAbstractItemView::doubleClicked, grid,
+                     [cp](const QModelIndex& at) { detail::userDblClick(*cp, at.row() + 1); });
     place(*c, grid, spec.font, spec.rect, 300, 200);
 }
 

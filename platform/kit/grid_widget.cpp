@@ -7,20 +7,12 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 #include <algorithm>
-#include <numeric>
 
 #include "platform/kit/text.h"
 #include "platform/kit/window_registry.h"
 
 namespace kit::detail {
 namespace {
-
-// Unsigned byte order, the code page's own order.
-bool lessBytes(const Text& a, const Text& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    });
-}
 
 // A check-box cell whose check mark stands where the column aligns its cells:
 // the item views of Qt put it at the left edge whatever the alignment.
@@ -53,11 +45,8 @@ class AlignedCheckCell : public QStyledItemDelegate {
 }  // namespace
 
 GridWidget::GridWidget(const std::vector<GridColumn>& columns, QWidget* parent)
-    : QTableWidget(parent), columns_(columns) {
-    setColumnCount(static_cast<int>(columns_.size()));
-    QStringList headers;
-    for (const GridColumn& c : columns_) headers << toQt(c.header);
-    setHorizontalHeaderLabels(headers);
+    : QTableView(parent), columns_(columns), model_(new GridModel(columns, this)) {
+    setModel(model_);
     for (int i = 0; i < columnCount(); ++i) {
         const GridColumn& c = columns_[static_cast<std::size_t>(i)];
         setColumnWidth(i, c.width);
@@ -76,67 +65,61 @@ GridWidget::GridWidget(const std::vector<GridColumn>& columns, QWidget* parent)
             [this](int column) { headerClicked(column); });
 }
 
-void GridWidget::setRows(std::vector<std::vector<Text>> rows) {
-    rows_ = std::move(rows);
-    for (auto& r : rows_) r.resize(columns_.size());
-    render();
+void GridWidget::setRows(const std::vector<std::vector<Text>>& rows) {
+    GridRows store(columns_.size());
+    std::size_t bytes = 0;
+    for (const auto& r : rows)
+        for (const Text& cell : r) bytes += cell.size();
+    store.reserve(rows.size(), bytes);
+    for (const auto& r : rows) store.append(r);
+    setRows(std::move(store));
+}
+
+void GridWidget::setRows(GridRows rows) {
+    const bool was = programmatic_;
+    programmatic_ = true;
+    model_->setRows(std::move(rows));
+    programmatic_ = was;
     setCurrent(0);
 }
 
-void GridWidget::appendRow(std::vector<Text> cells) {
-    cells.resize(columns_.size());
-    rows_.push_back(std::move(cells));
+void GridWidget::appendRow(const std::vector<Text>& cells) {
     programmatic_ = true;
-    setRowCount(static_cast<int>(rows_.size()));
-    renderRow(static_cast<int>(rows_.size()) - 1);
+    model_->appendRow(cells);
     programmatic_ = false;
 }
 
 void GridWidget::setCellText(int row, int column, const Text& value) {
-    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = value;
     programmatic_ = true;
-    renderRow(row);
+    model_->setCell(row, column, value);
     programmatic_ = false;
 }
 
 int GridWidget::current() const {
-    return currentRow() + 1;
+    return currentIndex().row() + 1;
 }
 
 void GridWidget::setCurrent(int row) {
     const bool was = programmatic_;
     programmatic_ = true;
     if (row <= 0) {
-        setCurrentCell(-1, -1);
+        setCurrentIndex(QModelIndex());
         clearSelection();
     } else {
         int col = 0;
         while (col < columnCount() - 1 && isColumnHidden(col)) ++col;
-        setCurrentCell(row - 1, col);
+        setCurrentIndex(model_->index(row - 1, col));
     }
     programmatic_ = was;
 }
 
 void GridWidget::sortBy(int column, bool ascending) {
     if (column < 0 || column >= columnCount()) return;
-    const int cur = currentRow();
-    std::vector<std::size_t> order(rows_.size());
-    std::iota(order.begin(), order.end(), 0);
-    const auto col = static_cast<std::size_t>(column);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return ascending ? lessBytes(rows_[a][col], rows_[b][col])
-                         : lessBytes(rows_[b][col], rows_[a][col]);
-    });
-    std::vector<std::vector<Text>> sorted;
-    sorted.reserve(rows_.size());
-    int newCur = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (static_cast<int>(order[i]) == cur) newCur = static_cast<int>(i) + 1;
-        sorted.push_back(std::move(rows_[order[i]]));
-    }
-    rows_ = std::move(sorted);
-    render();
-    setCurrent(newCur);
+    const bool was = programmatic_;
+    programmatic_ = true;
+    const int row = model_->sortBy(column, ascending, currentIndex().row());
+    programmatic_ = was;
+    setCurrent(row + 1);
     sortColumn_ = column;
     sortAscending_ = ascending;
 }
@@ -151,7 +134,7 @@ void GridWidget::headerClicked(int column) {
 
 void GridWidget::wheelEvent(QWheelEvent* event) {
     if (!wheelOneRow_) {
-        QTableWidget::wheelEvent(event);
+        QTableView::wheelEvent(event);
         return;
     }
     const int notches = event->angleDelta().y() / 120;
@@ -201,7 +184,7 @@ void GridWidget::setGridColor(const QColor& color) {
 void GridWidget::updateGeometries() {
     // The table view resets the bottom margin here; the footer takes it back,
     // and the nested layout this causes ends once the margin stands.
-    QTableWidget::updateGeometries();
+    QTableView::updateGeometries();
     if (!footer_) return;
     const QMargins m = viewportMargins();
     if (m.bottom() != footerHeight_) {
@@ -217,30 +200,6 @@ int GridWidget::checkColumn() const {
         if (columns_[i].checkBox) return static_cast<int>(i);
     }
     return -1;
-}
-
-void GridWidget::renderRow(int row) {
-    const auto& cells = rows_[static_cast<std::size_t>(row)];
-    for (std::size_t c = 0; c < columns_.size(); ++c) {
-        auto* item = new QTableWidgetItem;
-        item->setTextAlignment(qtAlign(columns_[c].align));
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        if (columns_[c].checkBox) {
-            item->setCheckState(isTrueText(cells[c]) ? Qt::Checked : Qt::Unchecked);
-        } else {
-            item->setText(toQt(cells[c]));
-        }
-        setItem(row, static_cast<int>(c), item);
-    }
-}
-
-void GridWidget::render() {
-    const bool was = programmatic_;
-    programmatic_ = true;
-    setRowCount(0);
-    setRowCount(static_cast<int>(rows_.size()));
-    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) renderRow(r);
-    programmatic_ = was;
 }
 
 }  // namespace kit::detail

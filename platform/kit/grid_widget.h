@@ -1,25 +1,31 @@
-// Inside the kit: the grid control, a table of text rows kept in the kit so
-// that rows, hidden columns and the sort order read back exactly as shown.
+// Inside the kit: the grid control, a table view over the kit's own model of
+// text rows, so that rows, hidden columns and the sort order read back exactly
+// as shown.
 #pragma once
 
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 #include <string>
 #include <vector>
 
 #include "platform/kit/controls.h"
+#include "platform/kit/grid_model.h"
+#include "platform/kit/grid_rows.h"
 
 namespace kit::detail {
 
-class GridWidget : public QTableWidget {
+class GridWidget : public QTableView {
   public:
     GridWidget(const std::vector<GridColumn>& columns, QWidget* parent);
 
     const std::vector<GridColumn>& columns() const { return columns_; }
-    const std::vector<std::vector<Text>>& rows() const { return rows_; }
+    const GridRows& rows() const { return model_->rows(); }
 
-    void setRows(std::vector<std::vector<Text>> rows);
-    void appendRow(std::vector<Text> cells);
+    // Replaces the rows; each is fitted to the columns (missing cells empty,
+    // extra ones dropped) and no row is current.
+    void setRows(const std::vector<std::vector<Text>>& rows);
+    void setRows(GridRows rows);
+    void appendRow(const std::vector<Text>& cells);
     void setCellText(int row, int column, const Text& value);  // from 0
 
     // Current row from 1, 0 for none; setting it fires no handler.
@@ -53,11 +59,10 @@ class GridWidget : public QTableWidget {
     void updateGeometries() override;
 
   private:
-    void renderRow(int row);
-    void render();
+    int columnCount() const { return static_cast<int>(columns_.size()); }
 
     std::vector<GridColumn> columns_;
-    std::vector<std::vector<Text>> rows_;
+    GridModel* model_;
     int sortColumn_ = -1;
     bool sortAscending_ = true;
     bool programmatic_ = false;

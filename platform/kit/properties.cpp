@@ -312,7 +312,10 @@ std::vector<Text> items(const std::string& window, const std::string& control) {
                 out.push_back(fromQt(as<QListWidget>(c)->item(i)->text()));
             return out;
         case Kind::Grid:
-            for (const auto& row : c.grid->rows()) out.push_back(row.empty() ? Text() : row[0]);
+            for (std::size_t r = 0; r < c.grid->rows().size(); ++r) {
+                out.emplace_back(c.grid->columns().empty() ? std::string_view()
+                                                           : c.grid->rows().cell(r, 0));
+            }
             return out;
         default:
             notApplicable(c, "Items");
@@ -414,7 +417,7 @@ void setCurrentRow(const std::string& window, const std::string& control, int ro
 }
 
 void clearRows(const std::string& window, const std::string& control) {
-    gridOf(ctl(window, control)).setRows({});
+    gridOf(ctl(window, control)).setRows(GridRows());
 }
 
 void addRow(const std::string& window, const std::string& control, const std::vector<Text>& cells) {
@@ -426,11 +429,15 @@ void setRows(const std::string& window, const std::string& control,
     gridOf(ctl(window, control)).setRows(rows);
 }
 
+void setRows(const std::string& window, const std::string& control, GridRows rows) {
+    gridOf(ctl(window, control)).setRows(std::move(rows));
+}
+
 std::vector<Text> rowCells(const std::string& window, const std::string& control, int row) {
     Control& c = ctl(window, control);
     auto& g = gridOf(c);
     checkRow(c, row, static_cast<int>(g.rows().size()));
-    return g.rows()[static_cast<std::size_t>(row - 1)];
+    return g.rows().row(static_cast<std::size_t>(row - 1));
 }
 
 Text cell(const std::string& window, const std::string& control, int row, int column) {

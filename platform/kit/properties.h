@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit/grid_rows.h"
 #include "platform/kit/types.h"
 
 namespace kit {
@@ -54,6 +55,9 @@ void clearRows(const std::string& window, const std::string& control);
 void addRow(const std::string& window, const std::string& control, const std::vector<Text>& cells);
 void setRows(const std::string& window, const std::string& control,
              const std::vector<std::vector<Text>>& rows);
+// The same from rows built compactly, without a string per cell; rows of
+// another width are fitted to the grid's columns.
+void setRows(const std::string& window, const std::string& control, GridRows rows);
 std::vector<Text> rowCells(const std::string& window, const std::string& control, int row);
 Text cell(const std::string& window, const std::string& control, int row, int column);
 void setCell(const std::string& window, const std::string& control, int row, int column,

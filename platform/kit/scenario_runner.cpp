@@ -151,12 +151,12 @@ void dump(WindowRec& w, Control& c) {
     const std::string& win = w.name;
     switch (c.kind) {
         case Kind::Grid: {
-            const std::vector<std::vector<Text>>& rows = c.grid->rows();
+            const GridRows& rows = c.grid->rows();
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 std::string line;
-                for (std::size_t i = 0; i < rows[r].size(); ++i) {
+                for (std::size_t i = 0; i < rows.columns(); ++i) {
                     if (i) line += '\t';
-                    line += escapeLine(rows[r][i]);
+                    line += escapeLine(std::string(rows.cell(r, i)));
                 }
                 scenarioPrint("row " + std::to_string(r + 1) + ": " + line);
             }

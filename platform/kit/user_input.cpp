@@ -147,8 +147,8 @@ void fireChange(Control& c) {
 void toggleCheckCell(Control& c, int row) {
     const int col = c.grid->checkColumn();
     if (col < 0 || row < 1 || row > static_cast<int>(c.grid->rows().size())) return;
-    const Text& now =
-        c.grid->rows()[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col)];
+    const Text now(
+        c.grid->rows().cell(static_cast<std::size_t>(row - 1), static_cast<std::size_t>(col)));
     const bool checked = !isTrueText(now);
     c.grid->setCellText(row - 1, col, checked ? ".T." : ".F.");
     if (c.onToggle) {

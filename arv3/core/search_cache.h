@@ -63,6 +63,10 @@ class SearchCache {
     // result fields of 300,000 documents.
     static constexpr std::size_t kDefaultBudget = std::size_t(64) << 20;
     static constexpr std::size_t kSpareEntries = 4096;
+    // Test texts of wider fields (the abstracts, 4,100 and 8,200 bytes) are
+    // read afresh each time: the abstracts of a broad search would take the
+    // whole budget, more than the rest of the program.
+    static constexpr std::size_t kWidestKeptField = 2100;
 
     explicit SearchCache(std::size_t budget = kDefaultBudget) : budget_(budget) {}
     // Its columns count their bytes into the cache: it stays where it is.

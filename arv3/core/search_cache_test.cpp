@@ -138,5 +138,24 @@ TEST_F(SearchCacheTest, ADeletedRecordKeepsItsValuesAndIsStillFound) {
     EXPECT_EQ(rows(title, nullptr), before);
 }
 
+TEST_F(SearchCacheTest, TitlesAreKeptAndAbstractsReadAfresh) {
+    build(documents());
+    // Record 1 has the abstract's word and the title's.
+    const auto keptOfRecord1 = [](SearchCache& cache) {
+        int kept = 0;
+        std::string_view text;
+        for (bool upperCase : {false, true})
+            for (int field = 0; field < 256; ++field)
+                if (cache.column(testColumn(upperCase, field))->find(1, text)) ++kept;
+        return kept;
+    };
+    SearchCache abstracts;
+    ASSERT_EQ(rows(strict(&C::CF57, &C::L_SC_F57, cp("ЛЕКАРСТВО")), &abstracts).size(), 1u);
+    EXPECT_EQ(keptOfRecord1(abstracts), 0);
+    SearchCache titles;
+    ASSERT_FALSE(rows(strict(&C::CF54, &C::L_SC_F54, cp("СПОСОБ")), &titles).empty());
+    EXPECT_EQ(keptOfRecord1(titles), 1);
+}
+
 }  // namespace
 }  // namespace arv3::testing

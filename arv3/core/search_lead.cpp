@@ -84,10 +84,11 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
     }
 
     // The trimmed upper-case test texts are kept for later searches.
-    KeptColumn* kept =
-        tested ? run.cache.column(testColumn(rule.testOnUpperCase, testField)) : nullptr;
     const std::size_t width =
         tested ? std::size_t(testTable->structure()[std::size_t(testField)].width) : 0;
+    KeptColumn* kept = tested && width <= SearchCache::kWidestKeptField
+                           ? run.cache.column(testColumn(rule.testOnUpperCase, testField))
+                           : nullptr;
     const std::uint32_t records = run.documents.recordCount();
     run.AVREM_1.reserve(run.capReached(INDIVIDUAL, kReserved) ? std::size_t(run.cap) : kReserved);
     const std::size_t most = run.capReached(INDIVIDUAL, records) ? std::size_t(run.cap) : records;

@@ -121,7 +121,7 @@ std::optional<bool> BROWSER_2(int NPAR) {
 }
 
 namespace {
-const bool bound = bindRowAction("BROWSER_2", [](int row) { (void)BROWSER_2(row); });
+const bool browserBound = bindRowAction("BROWSER_2", [](int row) { (void)BROWSER_2(row); });
 }  // namespace
 
 }  // namespace arv3

@@ -22,7 +22,7 @@ void addField(const char* name, kit::Rect rect) {
     kit::addEditBox(W, {.name = name, .rect = rect, .value = " ", .noScrollBars = true});
 }
 
-const bool bound = bindAction("PRELETTER1", PRELETTER1);
+const bool letterBound = bindAction("PRELETTER1", PRELETTER1);
 
 }  // namespace
 

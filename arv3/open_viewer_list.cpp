@@ -8,15 +8,10 @@ namespace {
 
 constexpr std::string_view kName = "NAME";
 
-std::string trimRight(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
 }  // namespace
 
 table::Status listViewer(table::Table& DOCSPISOK, const std::string& argument) {
-    const std::string listed = trimRight(std::string_view(argument).substr(0, kListedTitleWidth));
+    const std::string listed(trimRight(std::string_view(argument).substr(0, kListedTitleWidth)));
     for (std::uint32_t n = 1; n <= DOCSPISOK.recordCount(); ++n) {
         DOCSPISOK.goTo(n);
         auto name = DOCSPISOK.getTrimmed(kName);

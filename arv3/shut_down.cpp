@@ -86,7 +86,7 @@ void TO_EXIT() {
 }
 
 namespace {
-const bool bound = bindAction("TO_EXIT", TO_EXIT);
+const bool exitBound = bindAction("TO_EXIT", TO_EXIT);
 }  // namespace
 
 }  // namespace arv3

@@ -36,7 +36,7 @@ double announcedVersion() {
     return leadingNumber(file ? std::string_view(file.value) : std::string_view());
 }
 
-const bool bound = bindAction("UPGRADE", UPGRADE);
+const bool upgradeBound = bindAction("UPGRADE", UPGRADE);
 
 }  // namespace
 

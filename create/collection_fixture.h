@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,17 @@ inline void touch(const std::filesystem::path& file, const std::string& bytes = 
 // A file's bytes; empty when it cannot be read.
 inline std::string contents(const std::filesystem::path& file) {
     return os::readFile(file.string()).value;
+}
+
+// The regular files of a folder with their bytes; hidden ones (the
+// scenario's own) left out.
+inline std::map<std::string, std::string> filesOf(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name.front() != '.') out[name] = contents(e.path());
+    }
+    return out;
 }
 
 // Sets a header-like field of the first record of a table.

@@ -21,7 +21,7 @@ using create::testing::Row;
 using create::testing::writeCollection;
 using kit::testing::ScenarioResult;
 
-constexpr const char* kDone = "Индексация завершена.";
+constexpr const char* kIndexed = "Индексация завершена.";
 
 struct Index {
     std::string_view file;
@@ -40,7 +40,7 @@ const Index kIndexes[] = {
 
 // Opens the step and presses its start button `presses` times, each time
 // waiting for the closing text.
-std::string scenario(int presses = 1, const std::string& closing = kDone) {
+std::string scenario(int presses = 1, const std::string& closing = kIndexed) {
     std::string s = "press Win_A Button_a12\n";
     for (int i = 0; i < presses; ++i)
         s += "press Win3 BUTTON_1\nwaitfor 60 Win3 LABEL_D6 " + closing + "\n";

@@ -21,7 +21,7 @@ using create::testing::writeCollection;
 using kit::testing::ScenarioResult;
 
 // A document numbered `number` with its first IPC code, and its twin.
-Row document(const std::string& number, const std::string& ipc, bool deleted = false) {
+Row issueDocument(const std::string& number, const std::string& ipc, bool deleted = false) {
     return {{{"F11", number},
              {"F19", "RU"},
              {"F51_1", ipc},
@@ -31,7 +31,7 @@ Row document(const std::string& number, const std::string& ipc, bool deleted = f
              {"TYPE_DRAW", "gif"}},
             deleted};
 }
-Row twin(const std::string& number, bool deleted = false) {
+Row issueTwin(const std::string& number, bool deleted = false) {
     return {{{"F54R", "TITLE " + number}, {"F71R", "APPLICANT " + number}}, deleted};
 }
 
@@ -74,9 +74,9 @@ class IssueScenario : public CreateScenario {
 
 TEST_F(IssueScenario, FirstIpcCodesAgainstTickedIssues) {
     writeCollection(work(),
-                    {document("1", "A01B 1/00"), document("2", "F42B21/00"), document("3", ""),
-                     document("4", "F42B 10/00"), document("5", "F42B10/00")},
-                    {twin("1"), twin("2"), twin("3"), twin("4"), twin("5")});
+                    {issueDocument("1", "A01B 1/00"), issueDocument("2", "F42B21/00"), issueDocument("3", ""),
+                     issueDocument("4", "F42B 10/00"), issueDocument("5", "F42B10/00")},
+                    {issueTwin("1"), issueTwin("2"), issueTwin("3"), issueTwin("4"), issueTwin("5")});
     const struct {
         std::string ticks;
         std::vector<std::string> copied;
@@ -106,9 +106,9 @@ TEST_F(IssueScenario, CopiesAreTheirSourcesBesideTheIssueTables) {
     const std::string picture("GIF89a\x01\x02 picture bytes", 23);
     writeCollection(
         work(),
-        {document("1", "A01B 1/00"), document("2", "F42B21/00"), document("3", "B21D 5/00", true),
-         document("4", "H04N 5/00"), document("5", "A01N 25/00")},
-        {twin("1"), twin("2"), twin("3", true), twin("4"), twin("5")});
+        {issueDocument("1", "A01B 1/00"), issueDocument("2", "F42B21/00"), issueDocument("3", "B21D 5/00", true),
+         issueDocument("4", "H04N 5/00"), issueDocument("5", "A01N 25/00")},
+        {issueTwin("1"), issueTwin("2"), issueTwin("3", true), issueTwin("4"), issueTwin("5")});
     {
         auto db1 = table::Table::open((work() / "base.db1").string());
         ASSERT_TRUE(db1);
@@ -206,7 +206,7 @@ for r in dbfread.DBF(sys.argv[1], encoding='cp1251'):
 }
 
 TEST_F(IssueScenario, SecondPressRaisesTheWindowAndTicksGoAtTheNextOpening) {
-    writeCollection(work(), {document("1", "A01B 1/00")}, {twin("1")});
+    writeCollection(work(), {issueDocument("1", "A01B 1/00")}, {issueTwin("1")});
     const ScenarioResult res =
         runOk(open() + space(1) + dblclick(3) + open() + "windows\ndump win_1 obrw\n" +
               // The same window builds again from the current ticks.
@@ -236,8 +236,8 @@ TEST_F(IssueScenario, SecondPressRaisesTheWindowAndTicksGoAtTheNextOpening) {
 }
 
 TEST_F(IssueScenario, CodeTableEditedByHandThenDeleted) {
-    writeCollection(work(), {document("1", "A01B 1/00"), document("2", "A01N 3/00")},
-                    {twin("1"), twin("2")});
+    writeCollection(work(), {issueDocument("1", "A01B 1/00"), issueDocument("2", "A01N 3/00")},
+                    {issueTwin("1"), issueTwin("2")});
     runOk(open() + kEnd);
     const fs::path codes = work() / "temp" / "mpk.dbf";
     {
@@ -263,8 +263,8 @@ TEST_F(IssueScenario, CodeTableEditedByHandThenDeleted) {
 }
 
 TEST_F(IssueScenario, TablesClosedUnderTheOpenWindowAreOpenedAgain) {
-    writeCollection(work(), {document("1", "A01B 1/00"), document("2", "B21D 1/00")},
-                    {twin("1"), twin("2")});
+    writeCollection(work(), {issueDocument("1", "A01B 1/00"), issueDocument("2", "B21D 1/00")},
+                    {issueTwin("1"), issueTwin("2")});
     // The catalogue step closes every table when its window closes.
     const ScenarioResult res =
         runOk(open() + dblclick(1) + "press Win_A Button_a11\nclose Win3\n" + dblclick(15) +
@@ -280,10 +280,10 @@ TEST_F(IssueScenario, TablesClosedUnderTheOpenWindowAreOpenedAgain) {
 TEST_F(IssueScenario, PairOfDifferentCountsReplacesNothing) {
     writeCollection(
         work(),
-        {document("1", "A01B 1/00"), document("2", "A01B 2/00"), document("3", "A01B 3/00")},
-        {twin("1")});
-    create::testing::writeTable(subset(), collection::kDocumentRecord, {document("old", "X")});
-    create::testing::writeTable(subsetTwins(), collection::kUpperCaseRecord, {twin("old")});
+        {issueDocument("1", "A01B 1/00"), issueDocument("2", "A01B 2/00"), issueDocument("3", "A01B 3/00")},
+        {issueTwin("1")});
+    create::testing::writeTable(subset(), collection::kDocumentRecord, {issueDocument("old", "X")});
+    create::testing::writeTable(subsetTwins(), collection::kUpperCaseRecord, {issueTwin("old")});
     const ScenarioResult res = runOk(open() + space(1) + build() + kEnd);
     EXPECT_TRUE(
         res.hasLine("box stop||Число записей base.db1 и base.db2 различается.\\n"

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 using create::testing::CreateScenario;
 using create::testing::document;
 using create::testing::Row;
+using create::testing::filesOf;
 using create::testing::twin;
 using kit::testing::ScenarioResult;
 
@@ -74,17 +75,6 @@ std::vector<Row> twins(int n) {
     std::vector<Row> rows;
     for (int i = 1; i <= n; ++i) rows.push_back(twin(std::to_string(i)));
     return rows;
-}
-
-// The regular files of a folder (hidden ones left out) with their bytes.
-std::map<std::string, std::string> filesOf(const fs::path& folder) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_regular_file() && name.front() != '.')
-            out[name] = create::testing::contents(e.path());
-    }
-    return out;
 }
 
 int count(const fs::path& table) {

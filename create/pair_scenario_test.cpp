@@ -9,6 +9,7 @@
 
 #include "collection/collection_tables.h"
 #include "collection/files.h"
+#include "create/collection_fixture.h"
 #include "create/document_rows_fixture.h"
 #include "create/scenario_fixture.h"
 
@@ -18,17 +19,8 @@ namespace files = collection::files;
 namespace fs = std::filesystem;
 using create::testing::CreateScenario;
 using create::testing::Row;
+using create::testing::filesOf;
 using kit::testing::ScenarioResult;
-
-std::map<std::string, std::string> filesOf(const fs::path& folder) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        if (e.path().filename().string().front() == '.') continue;  // the scenario's own
-        std::ifstream in(e.path(), std::ios::binary);
-        out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return out;
-}
 
 TEST_F(CreateScenario, StepsRefuseTablesThatDoNotPairUp) {
     const std::string box =

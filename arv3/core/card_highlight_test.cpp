@@ -11,7 +11,7 @@ namespace arv3 {
 namespace {
 
 // A UTF-8 literal as code page 1251 bytes; "[" and "]" stand for the markup.
-std::string cp(const std::string& utf8) {
+std::string marked(const std::string& utf8) {
     std::string text = text::utf8ToCp1251(utf8);
     std::string out;
     for (char c : text) {
@@ -50,7 +50,7 @@ TEST(CardHighlight, SVALVALMarksEveryOccurrenceInItsOwnLetters) {
         {"Вал  ", " ", "Вал[ ][ ]"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SVALVAL(cp(c.text), cp(c.search)), cp(c.expected)) << c.text << " / " << c.search;
+        EXPECT_EQ(SVALVAL(marked(c.text), marked(c.search)), marked(c.expected)) << c.text << " / " << c.search;
 }
 
 TEST(CardHighlight, FirstOccurrenceOnlyAndCaseSensitive) {
@@ -62,7 +62,7 @@ TEST(CardHighlight, FirstOccurrenceOnlyAndCaseSensitive) {
         {"A01B 1/00", "", "A01B 1/00"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(highlightFirst(cp(c.text), cp(c.search)), cp(c.expected)) << c.text;
+        EXPECT_EQ(highlightFirst(marked(c.text), marked(c.search)), marked(c.expected)) << c.text;
 }
 
 }  // namespace

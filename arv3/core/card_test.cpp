@@ -35,7 +35,7 @@ std::string cp(const std::string& utf8) {
     return text::utf8ToCp1251(utf8);
 }
 
-std::string hl(const std::string& text) {
+std::string inRed(const std::string& text) {
     return highlighted(text);
 }
 
@@ -185,8 +185,8 @@ TEST_F(CardTest, FullDocumentWithHighlightsAndPicture) {
     const std::string f54 = "Насос НАСОС-дозатор";
     const std::string f57 = "Поршень - шток - клапан";
     const std::string expected = page({
-        "<font size=\"3\" ><b> (19)&nbsp;(11) </b> &nbsp;<b>" + hl("RU") + " </b></font>",
-        "<font size=\"3\" ><b >" + hl(pad("2123456", 12)) + "</b>   </font>",
+        "<font size=\"3\" ><b> (19)&nbsp;(11) </b> &nbsp;<b>" + inRed("RU") + " </b></font>",
+        "<font size=\"3\" ><b >" + inRed(pad("2123456", 12)) + "</b>   </font>",
         "<font size=\"3\" ><b >(13)</b></font>&nbsp;",
         "<font size=\"3\" ><b >(40)</b>&nbsp; " + pad("C1", 12) + " 20240115</font>",
         "</div>",
@@ -198,18 +198,18 @@ TEST_F(CardTest, FullDocumentWithHighlightsAndPicture) {
             "</font></div>",
         "<div ><font size=\"3\" ><b >(30)</b>&nbsp; " + pad("RU 2021100001", 2000) +
             "</font></div>",
-        "<div ><font size=\"3\" ><b >(51)</b>&nbsp; " + hl("F04B") +
+        "<div ><font size=\"3\" ><b >(51)</b>&nbsp; " + inRed("F04B") +
             pad(" 1/00; F04B 53/10", 2000 - 4) + "</font></div>",
         "<div ><font size=\"3\" ><b >(52)</b>&nbsp; " + pad("417/410.1", 1024) + "</font></div>",
-        "<div ><font size=\"3\" ><b >(71)</b>&nbsp; " + hl("ООО") + " Насос, " + hl("ооо") +
-            " Вал, " + hl("ооо") + " Кран" + blanks(2000 - f71.size()) + "</font></div>",
+        "<div ><font size=\"3\" ><b >(71)</b>&nbsp; " + inRed("ООО") + " Насос, " + inRed("ооо") +
+            " Вал, " + inRed("ооо") + " Кран" + blanks(2000 - f71.size()) + "</font></div>",
         "<div ><font size=\"3\" ><b >(72)</b>&nbsp; " + pad("Иванов И.И.", 2000) + "</font></div>",
         "",
-        titleLine("54", hl("Насос") + " " + hl("НАСОС") + "-дозатор" + blanks(2100 - f54.size())),
-        abstractLine("57", "Поршень " + hl("-") + " шток " + hl("-") + " клапан" +
+        titleLine("54", inRed("Насос") + " " + inRed("НАСОС") + "-дозатор" + blanks(2100 - f54.size())),
+        abstractLine("57", "Поршень " + inRed("-") + " шток " + inRed("-") + " клапан" +
                                blanks(8200 - f57.size())),
         "",
-        titleLine("54en", hl("Pump") + " " + hl("pump") + blanks(1024 - 9)),
+        titleLine("54en", inRed("Pump") + " " + inRed("pump") + blanks(1024 - 9)),
         abstractLine("57en", pad("A pump.", 4096)),
         "",
         titleLine("54de", pad("Pumpe", 2000)),

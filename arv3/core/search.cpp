@@ -8,6 +8,7 @@
 #include "arv3/core/search_lead.h"
 #include "arv3/core/search_run.h"
 #include "arv3/core/search_value_list.h"
+#include "arv3/core/trim.h"
 #include "platform/table/work_areas.h"
 #include "platform/text/codepage.h"
 

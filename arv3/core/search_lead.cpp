@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "arv3/core/search_cache.h"
+#include "arv3/core/trim.h"
 #include "hsx/hsx.h"
 #include "platform/text/codepage.h"
 

@@ -5,6 +5,7 @@
 
 #include "arv3/core/search_cache.h"
 #include "arv3/core/search_fields.h"
+#include "arv3/core/trim.h"
 #include "platform/text/codepage.h"
 
 namespace arv3 {
@@ -159,11 +160,6 @@ std::string TOP_SPACE(std::string_view text, std::size_t width) {
     std::string out(text.size() < width ? width - text.size() : 0, ' ');
     out += text;
     return out;
-}
-
-std::string_view trimRight(std::string_view text) {
-    std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
 }  // namespace arv3

@@ -112,7 +112,4 @@ std::string B_SPACE(std::string_view text, std::size_t width);
 // unchanged.
 std::string TOP_SPACE(std::string_view text, std::size_t width);
 
-// `text` without its trailing blanks.
-std::string_view trimRight(std::string_view text);
-
 }  // namespace arv3

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "arv3/core/trim.h"
+
 namespace arv3 {
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "create/core/scan_support.h"
 #include "platform/text/codepage.h"
 
 namespace create {
@@ -24,12 +25,6 @@ constexpr std::array<char32_t, 70> kLetters = {
 // А..я, Ё, ё of code page 1251.
 bool russianLetter(unsigned char c) {
     return c >= 0xC0 || c == 0xA8 || c == 0xB8;
-}
-
-std::string_view trimBlanks(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 void replaceAll(std::string& text, std::string_view what, std::string_view with) {

@@ -1,5 +1,7 @@
 #include "create/core/import_profiles.h"
 
+#include "create/core/scan_support.h"
+
 namespace create {
 namespace {
 
@@ -42,12 +44,6 @@ constexpr ColumnMapping kN2013[] = {
     {"f57", "F57", Always},      {"f71", "F71", WhenPresent}, {"f72", "F72", WhenPresent},
     {"f98", "F98", IfCharacter}, {"f99", "F99", IfCharacter}, {"d", "D", IfCharacter},
 };
-
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 }  // namespace
 

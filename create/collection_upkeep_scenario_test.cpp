@@ -27,7 +27,7 @@ using Strings = std::vector<std::string>;
 
 // Document `id` (in D, compared by no step) with number and texts.
 Row upkeepDoc(const std::string& id, const std::string& number, const std::string& title,
-        bool deleted = false) {
+              bool deleted = false) {
     // Müller as the source garbled it, converted to UTF-8 by the copy.
     const std::string applicant = text::cp1251ToUtf8("MÄller");
     return {{{"D", id}, {"F11", number}, {"F19", "DE"}, {"F54", title}, {"F71", applicant}},
@@ -36,8 +36,10 @@ Row upkeepDoc(const std::string& id, const std::string& number, const std::strin
 
 TEST_F(CreateScenario, CollectionThroughMergeDuplicatesCleanUpAndRepair) {
     writePair(work(), "base",
-              {upkeepDoc("1", "100", "Title A"), upkeepDoc("2", "200", "Title B"), upkeepDoc("3", "300", "")});
-    writePair(work(), "base2", {upkeepDoc("a", "100", "Title A"), upkeepDoc("b", "400", "Title C", true)});
+              {upkeepDoc("1", "100", "Title A"), upkeepDoc("2", "200", "Title B"),
+               upkeepDoc("3", "300", "")});
+    writePair(work(), "base2",
+              {upkeepDoc("a", "100", "Title A"), upkeepDoc("b", "400", "Title C", true)});
     auto step = [this](const std::string& lines) {
         const ScenarioResult res =
             runScenario(run(lines + "close Win_A\n", {{"CREATE_TEST_INDEX_WAIT_MS", "0"}}));

@@ -73,10 +73,11 @@ class IssueScenario : public CreateScenario {
 };
 
 TEST_F(IssueScenario, FirstIpcCodesAgainstTickedIssues) {
-    writeCollection(work(),
-                    {issueDocument("1", "A01B 1/00"), issueDocument("2", "F42B21/00"), issueDocument("3", ""),
-                     issueDocument("4", "F42B 10/00"), issueDocument("5", "F42B10/00")},
-                    {issueTwin("1"), issueTwin("2"), issueTwin("3"), issueTwin("4"), issueTwin("5")});
+    writeCollection(
+        work(),
+        {issueDocument("1", "A01B 1/00"), issueDocument("2", "F42B21/00"), issueDocument("3", ""),
+         issueDocument("4", "F42B 10/00"), issueDocument("5", "F42B10/00")},
+        {issueTwin("1"), issueTwin("2"), issueTwin("3"), issueTwin("4"), issueTwin("5")});
     const struct {
         std::string ticks;
         std::vector<std::string> copied;
@@ -106,8 +107,9 @@ TEST_F(IssueScenario, CopiesAreTheirSourcesBesideTheIssueTables) {
     const std::string picture("GIF89a\x01\x02 picture bytes", 23);
     writeCollection(
         work(),
-        {issueDocument("1", "A01B 1/00"), issueDocument("2", "F42B21/00"), issueDocument("3", "B21D 5/00", true),
-         issueDocument("4", "H04N 5/00"), issueDocument("5", "A01N 25/00")},
+        {issueDocument("1", "A01B 1/00"), issueDocument("2", "F42B21/00"),
+         issueDocument("3", "B21D 5/00", true), issueDocument("4", "H04N 5/00"),
+         issueDocument("5", "A01N 25/00")},
         {issueTwin("1"), issueTwin("2"), issueTwin("3", true), issueTwin("4"), issueTwin("5")});
     {
         auto db1 = table::Table::open((work() / "base.db1").string());
@@ -278,10 +280,10 @@ TEST_F(IssueScenario, TablesClosedUnderTheOpenWindowAreOpenedAgain) {
 }
 
 TEST_F(IssueScenario, PairOfDifferentCountsReplacesNothing) {
-    writeCollection(
-        work(),
-        {issueDocument("1", "A01B 1/00"), issueDocument("2", "A01B 2/00"), issueDocument("3", "A01B 3/00")},
-        {issueTwin("1")});
+    writeCollection(work(),
+                    {issueDocument("1", "A01B 1/00"), issueDocument("2", "A01B 2/00"),
+                     issueDocument("3", "A01B 3/00")},
+                    {issueTwin("1")});
     create::testing::writeTable(subset(), collection::kDocumentRecord, {issueDocument("old", "X")});
     create::testing::writeTable(subsetTwins(), collection::kUpperCaseRecord, {issueTwin("old")});
     const ScenarioResult res = runOk(open() + space(1) + build() + kEnd);

@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using create::testing::CreateScenario;
 using create::testing::document;
-using create::testing::Row;
 using create::testing::filesOf;
+using create::testing::Row;
 using create::testing::twin;
 using kit::testing::ScenarioResult;
 

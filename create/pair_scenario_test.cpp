@@ -18,8 +18,8 @@ namespace {
 namespace files = collection::files;
 namespace fs = std::filesystem;
 using create::testing::CreateScenario;
-using create::testing::Row;
 using create::testing::filesOf;
+using create::testing::Row;
 using kit::testing::ScenarioResult;
 
 TEST_F(CreateScenario, StepsRefuseTablesThatDoNotPairUp) {

@@ -50,7 +50,8 @@ TEST(CardHighlight, SVALVALMarksEveryOccurrenceInItsOwnLetters) {
         {"Вал  ", " ", "Вал[ ][ ]"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SVALVAL(marked(c.text), marked(c.search)), marked(c.expected)) << c.text << " / " << c.search;
+        EXPECT_EQ(SVALVAL(marked(c.text), marked(c.search)), marked(c.expected))
+            << c.text << " / " << c.search;
 }
 
 TEST(CardHighlight, FirstOccurrenceOnlyAndCaseSensitive) {

@@ -205,7 +205,8 @@ TEST_F(CardTest, FullDocumentWithHighlightsAndPicture) {
             " Вал, " + inRed("ооо") + " Кран" + blanks(2000 - f71.size()) + "</font></div>",
         "<div ><font size=\"3\" ><b >(72)</b>&nbsp; " + pad("Иванов И.И.", 2000) + "</font></div>",
         "",
-        titleLine("54", inRed("Насос") + " " + inRed("НАСОС") + "-дозатор" + blanks(2100 - f54.size())),
+        titleLine("54",
+                  inRed("Насос") + " " + inRed("НАСОС") + "-дозатор" + blanks(2100 - f54.size())),
         abstractLine("57", "Поршень " + inRed("-") + " шток " + inRed("-") + " клапан" +
                                blanks(8200 - f57.size())),
         "",

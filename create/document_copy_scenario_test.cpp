@@ -117,7 +117,9 @@ TEST_F(CopyScenario, AfterTheImportWindowDeletedStagingRecordsArePassedOver) {
             for (int i = 1; i <= 3; ++i) {
                 ASSERT_TRUE(sp1->append());
                 ASSERT_TRUE(sp1->setString("F11", std::to_string(i)));
-                if (i == 2) ASSERT_TRUE(sp1->setDeleted(true));
+                if (i == 2) {
+                    ASSERT_TRUE(sp1->setDeleted(true));
+                }
             }
         }
         const ScenarioResult res =

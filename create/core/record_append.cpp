@@ -21,18 +21,22 @@ table::Status invalid(const std::string& text) {
 const std::span<const std::string_view> kMergedDocumentFields = kDocumentFields;
 const std::span<const std::string_view> kMergedUpperCaseFields = kUpperCaseFields;
 
-table::Result<RecordAppender> RecordAppender::make(const table::Table& source,
-                                                   const table::Table& target,
-                                                   std::span<const std::string_view> fields) {
+RecordAppender RecordAppender::blankOf(const table::Table& target) {
     RecordAppender a;
-    const table::Structure& to = target.structure();
-    std::vector<std::size_t> offsets;
     std::size_t length = 1;
-    for (const table::FieldDef& f : to) {
-        offsets.push_back(length);
+    for (const table::FieldDef& f : target.structure()) {
+        a.offsets_.push_back(length);
         length += std::size_t(f.width);
     }
     a.blank_.assign(length, ' ');
+    return a;
+}
+
+table::Result<RecordAppender> RecordAppender::make(const table::Table& source,
+                                                   const table::Table& target,
+                                                   std::span<const std::string_view> fields) {
+    RecordAppender a = blankOf(target);
+    const table::Structure& to = target.structure();
     for (std::string_view name : fields) {
         Field f{.from = source.fieldIndex(name), .to = target.fieldIndex(name)};
         if (f.from < 0 || f.to < 0)
@@ -41,7 +45,7 @@ table::Result<RecordAppender> RecordAppender::make(const table::Table& source,
         const table::FieldDef& def = to[std::size_t(f.to)];
         if (source.structure()[std::size_t(f.from)].type != def.type)
             return invalid(target.path() + ": field " + std::string(name) + " of another type");
-        f.offset = offsets[std::size_t(f.to)];
+        f.offset = a.offsets_[std::size_t(f.to)];
         f.width = std::size_t(def.width);
         f.memo = def.type == table::FieldType::Memo;
         a.fields_.push_back(f);
@@ -49,26 +53,56 @@ table::Result<RecordAppender> RecordAppender::make(const table::Table& source,
     return a;
 }
 
-table::Status RecordAppender::append(const table::Table& source, table::Table& target) {
-    const auto deleted = source.deleted();
-    if (!deleted) return deleted.status();
+table::Result<RecordAppender> RecordAppender::makeWhole(const table::Table& source,
+                                                        const table::Table& target) {
+    RecordAppender a = blankOf(target);
+    const table::Structure& to = target.structure();
+    for (std::size_t i = 0; i < to.size(); ++i) {
+        const table::FieldDef& def = to[i];
+        const int from = source.fieldIndex(def.name);
+        if (from < 0 || source.structure()[std::size_t(from)].type != def.type ||
+            source.structure()[std::size_t(from)].width != def.width)
+            return invalid(target.path() + ": field " + def.name + " differs from " +
+                           source.path());
+        a.fields_.push_back({.from = from,
+                             .to = int(i),
+                             .offset = a.offsets_[i],
+                             .width = std::size_t(def.width),
+                             .memo = def.type == table::FieldType::Memo});
+    }
+    return a;
+}
+
+table::Status RecordAppender::read(const table::Table& source, bool deleted) {
     record_ = blank_;
-    record_[0] = *deleted ? '*' : ' ';
+    record_[0] = deleted ? '*' : ' ';
+    memos_.clear();
     for (const Field& f : fields_) {
-        if (f.memo) continue;
+        if (f.memo) {
+            if (const table::Status s = source.readMemo(f.from, value_); !s) return s;
+            if (!value_.empty()) memos_.emplace_back(f.to, value_);
+            continue;
+        }
         if (const table::Status s = source.readRaw(f.from, value_); !s) return s;
         value_.resize(f.width, ' ');
         std::copy(value_.begin(), value_.end(), record_.begin() + std::ptrdiff_t(f.offset));
     }
+    return table::Status::ok();
+}
+
+table::Status RecordAppender::appendRead(table::Table& target, table::CountWrite count) const {
     if (const table::Status s = target.appendRecord(record_, table::CountWrite::Later); !s)
         return s;
-    for (const Field& f : fields_) {
-        if (!f.memo) continue;
-        if (const table::Status s = source.readMemo(f.from, value_); !s) return s;
-        if (value_.empty()) continue;
-        if (const table::Status s = target.writeMemo(f.to, value_); !s) return s;
-    }
-    return target.writeCount();
+    for (const auto& [field, value] : memos_)
+        if (const table::Status s = target.writeMemo(field, value); !s) return s;
+    return count == table::CountWrite::Now ? target.writeCount() : table::Status::ok();
+}
+
+table::Status RecordAppender::append(const table::Table& source, table::Table& target) {
+    const auto deleted = source.deleted();
+    if (!deleted) return deleted.status();
+    if (const table::Status s = read(source, *deleted); !s) return s;
+    return appendRead(target, table::CountWrite::Now);
 }
 
 }  // namespace create

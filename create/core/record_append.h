@@ -1,12 +1,14 @@
 // Appending the current record of one table to another of its kind, as the
-// merges do: the listed fields copied by name, every other field blank, the
-// deletion mark kept, and memo values copied into the target's memo file.
+// merges and the issue subset do: the listed fields (or all of them) copied by
+// name, every other field blank, the deletion mark kept, and memo values
+// copied into the target's memo file.
 #pragma once
 
 #include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/table/table.h"
@@ -21,15 +23,26 @@ extern const std::span<const std::string_view> kMergedUpperCaseFields;
 class RecordAppender {
   public:
     // Every listed field must exist in both tables with the same type
-    // (InvalidArgument otherwise).
+    // (InvalidArgument otherwise); the target's other fields stay blank.
     static table::Result<RecordAppender> make(const table::Table& source,
                                               const table::Table& target,
                                               std::span<const std::string_view> fields);
+    // Every field of the target, each found by name in the source with the same
+    // type and width (InvalidArgument otherwise).
+    static table::Result<RecordAppender> makeWhole(const table::Table& source,
+                                                   const table::Table& target);
 
     // Appends the source's current record to the target and makes it current
     // there. The record goes in one write and its count only after its memos,
     // so that a process killed midway leaves the target without it.
     table::Status append(const table::Table& source, table::Table& target);
+
+    // The two halves of append(), for a record appended more than once or
+    // beside another whose count is to be written with it: read() takes the
+    // source's current record with `deleted` as its mark, appendRead() appends
+    // it (CountWrite::Later leaves the count to the caller).
+    table::Status read(const table::Table& source, bool deleted);
+    table::Status appendRead(table::Table& target, table::CountWrite count) const;
 
   private:
     struct Field {
@@ -39,8 +52,12 @@ class RecordAppender {
         std::size_t width = 0;
         bool memo = false;
     };
+    static RecordAppender blankOf(const table::Table& target);
+
     std::vector<Field> fields_;
+    std::vector<std::size_t> offsets_;  // of each target field
     std::string blank_, record_, value_;
+    std::vector<std::pair<int, std::string>> memos_;  // target field, value
 };
 
 }  // namespace create

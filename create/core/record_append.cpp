@@ -21,21 +21,11 @@ table::Status invalid(const std::string& text) {
 const std::span<const std::string_view> kMergedDocumentFields = kDocumentFields;
 const std::span<const std::string_view> kMergedUpperCaseFields = kUpperCaseFields;
 
-RecordAppender RecordAppender::blankOf(const table::Table& target) {
-    RecordAppender a;
-    std::size_t length = 1;
-    for (const table::FieldDef& f : target.structure()) {
-        a.offsets_.push_back(length);
-        length += std::size_t(f.width);
-    }
-    a.blank_.assign(length, ' ');
-    return a;
-}
-
 table::Result<RecordAppender> RecordAppender::make(const table::Table& source,
                                                    const table::Table& target,
                                                    std::span<const std::string_view> fields) {
-    RecordAppender a = blankOf(target);
+    RecordAppender a;
+    a.blank_ = target.blankRecord();
     const table::Structure& to = target.structure();
     for (std::string_view name : fields) {
         Field f{.from = source.fieldIndex(name), .to = target.fieldIndex(name)};
@@ -45,7 +35,7 @@ table::Result<RecordAppender> RecordAppender::make(const table::Table& source,
         const table::FieldDef& def = to[std::size_t(f.to)];
         if (source.structure()[std::size_t(f.from)].type != def.type)
             return invalid(target.path() + ": field " + std::string(name) + " of another type");
-        f.offset = a.offsets_[std::size_t(f.to)];
+        f.offset = target.fieldOffset(f.to);
         f.width = std::size_t(def.width);
         f.memo = def.type == table::FieldType::Memo;
         a.fields_.push_back(f);
@@ -55,7 +45,8 @@ table::Result<RecordAppender> RecordAppender::make(const table::Table& source,
 
 table::Result<RecordAppender> RecordAppender::makeWhole(const table::Table& source,
                                                         const table::Table& target) {
-    RecordAppender a = blankOf(target);
+    RecordAppender a;
+    a.blank_ = target.blankRecord();
     const table::Structure& to = target.structure();
     for (std::size_t i = 0; i < to.size(); ++i) {
         const table::FieldDef& def = to[i];
@@ -66,7 +57,7 @@ table::Result<RecordAppender> RecordAppender::makeWhole(const table::Table& sour
                            source.path());
         a.fields_.push_back({.from = from,
                              .to = int(i),
-                             .offset = a.offsets_[i],
+                             .offset = target.fieldOffset(int(i)),
                              .width = std::size_t(def.width),
                              .memo = def.type == table::FieldType::Memo});
     }

@@ -52,10 +52,7 @@ class RecordAppender {
         std::size_t width = 0;
         bool memo = false;
     };
-    static RecordAppender blankOf(const table::Table& target);
-
     std::vector<Field> fields_;
-    std::vector<std::size_t> offsets_;  // of each target field
     std::string blank_, record_, value_;
     std::vector<std::pair<int, std::string>> memos_;  // target field, value
 };

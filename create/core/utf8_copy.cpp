@@ -66,25 +66,6 @@ void putUtf8(std::string_view cp1251, char* out, std::size_t width) {
     }
 }
 
-// A record of blanks as the table appends one: empty texts and memos.
-std::string blankRecordOf(const table::Table& t) {
-    std::size_t length = 1;
-    for (const table::FieldDef& f : t.structure()) length += static_cast<std::size_t>(f.width);
-    std::string record(length, ' ');
-    std::size_t offset = 1;
-    for (const table::FieldDef& f : t.structure()) {
-        if (f.type == table::FieldType::Integer) std::memset(&record[offset], 0, 4);
-        offset += static_cast<std::size_t>(f.width);
-    }
-    return record;
-}
-
-std::size_t offsetOf(const table::Table& t, int field) {
-    std::size_t offset = 1;
-    for (int i = 0; i < field; ++i) offset += static_cast<std::size_t>(t.structure()[i].width);
-    return offset;
-}
-
 }  // namespace
 
 std::string utf8FieldValue(std::string_view cp1251, std::size_t width) {
@@ -104,10 +85,10 @@ table::Result<DocumentCopier> DocumentCopier::make(const table::Table& staging,
             return Status::error(StatusCode::InvalidArgument,
                                  "no field " + std::string(source < 0 ? fromName : toName) +
                                      " in " + (source < 0 ? staging.path() : to.path()));
-        Move m{.from = offsetOf(staging, source),
+        Move m{.from = staging.fieldOffset(source),
                .fromWidth = static_cast<std::size_t>(staging.structure()[source].width),
                .treatment = treatment};
-        m.offset = offsetOf(to, target);
+        m.offset = to.fieldOffset(target);
         m.width = static_cast<std::size_t>(to.structure()[target].width);
         moves.push_back(m);
         return Status::ok();
@@ -124,8 +105,8 @@ table::Result<DocumentCopier> DocumentCopier::make(const table::Table& staging,
     }
     for (const auto& [from, to] : kUpper)
         if (Status s = add(from, upper, to, Treatment::Upper, c.upperMoves_); !s) return s;
-    c.documentBlank_ = blankRecordOf(documents);
-    c.upperBlank_ = blankRecordOf(upper);
+    c.documentBlank_ = documents.blankRecord();
+    c.upperBlank_ = upper.blankRecord();
     byteTables();
     return c;
 }

@@ -3,6 +3,8 @@
 // of a buffer to a descriptor.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,11 @@ namespace os {
 // "folder/.name.part<pid>-<n>" for the target "folder/name": unique within the
 // process; a caller creates it exclusively (O_EXCL) and tries again when taken.
 std::string partFileName(const std::string& target);
+
+// Creates a new part file beside `target` for writing, exclusively, with
+// `flags` besides and `mode` less the umask, trying other names while one is
+// taken; its descriptor, and its name in `part`.
+Result<int> createPartFile(const std::string& target, int flags, mode_t mode, std::string& part);
 
 // Writes every byte to the descriptor, going on after interrupted writes;
 // `path` names the file in the failure.

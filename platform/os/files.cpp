@@ -54,13 +54,9 @@ Status replaceWhole(const std::string& target, const std::string& bytes, mode_t 
     if (exists && isReadOnly(st)) return Status::failure("'" + target + "' is read-only");
 
     std::string part;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        part = partFileName(target);
-        fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newMode);
-        if (fd < 0 && errno != EEXIST) return errnoFailure("cannot create", part, errno);
-    }
-    if (fd < 0) return Status::failure("cannot create a file beside '" + target + "'");
+    const Result<int> created = createPartFile(target, 0, newMode, part);
+    if (!created) return created.status;
+    const int fd = created.value;
 
     Status status = writeAll(fd, bytes, part);
     if (status && exists && ::fchmod(fd, st.st_mode & 07777) != 0) {

@@ -11,6 +11,7 @@
 #include "platform/os/attributes.h"
 #include "platform/os/file_names.h"
 #include "platform/os/file_writing.h"
+#include "platform/os/files.h"
 
 namespace os {
 
@@ -24,11 +25,7 @@ Status replaceable(const std::string& target) {
         return Status::failure("cannot create '" + target + "': it is a folder");
     if (!S_ISREG(st.st_mode)) return Status::success();  // a link is replaced itself
     if (isReadOnly(st)) return Status::failure("cannot create '" + target + "': it is read-only");
-    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return Status::success();
-    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    if (busy) return Status::failure("cannot create '" + target + "': it is in use");
+    if (fileInUse(target)) return Status::failure("cannot create '" + target + "': it is in use");
     return Status::success();
 }
 
@@ -54,13 +51,9 @@ Result<LockedWriter> LockedWriter::create(const std::string& path) {
     const std::string target = resolvePath(path);
     if (Status s = replaceable(target); !s) return {s, {}};
     std::string part;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        part = partFileName(target);
-        fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST) return {errnoFailure("cannot create", part, errno), {}};
-    }
-    if (fd < 0) return {Status::failure("cannot create a file beside '" + target + "'"), {}};
+    const Result<int> created = createPartFile(target, O_NOFOLLOW, 0666, part);
+    if (!created) return {created.status, {}};
+    const int fd = created.value;
     // Nobody else knows the new file yet: the lock is taken before it is named.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(part.c_str(), target.c_str()) != 0) {
         const Status failed = errnoFailure("cannot create", target, errno);

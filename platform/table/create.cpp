@@ -1,13 +1,12 @@
 #include "platform/table/create.h"
 
-#include "platform/os/file_names.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/os/file_names.h"
 #include "platform/table/file_io.h"
 #include "platform/table/format.h"
 #include "platform/table/header_codec.h"
@@ -19,11 +18,15 @@ namespace table {
 
 using detail::Fd;
 
-std::string memoPathFor(const std::string& tablePath) {
+std::string pathWithExtension(const std::string& tablePath, std::string_view extension) {
     std::size_t slash = tablePath.find_last_of('/');
     std::size_t dot = tablePath.find_last_of('.');
     bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    return (hasExtension ? tablePath.substr(0, dot) : tablePath) + ".fpt";
+    return (hasExtension ? tablePath.substr(0, dot) : tablePath) + std::string(extension);
+}
+
+std::string memoPathFor(const std::string& tablePath) {
+    return pathWithExtension(tablePath, ".fpt");
 }
 
 // Holds an existing table exclusively while it is replaced, so that no other

@@ -3,6 +3,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/table/field.h"
 #include "platform/table/status.h"
@@ -18,6 +19,9 @@ namespace table {
 // width, header or record longer than 65,535 bytes), IoError otherwise.
 // Leaves nothing open.
 Status createTable(const std::string& path, std::span<const FieldDef> fields);
+
+// The table's name with its extension replaced by `extension` (".fpt").
+std::string pathWithExtension(const std::string& tablePath, std::string_view extension);
 
 // The memo file of a table: the table's name with its extension replaced by
 // ".fpt" ("base.db1" -> "base.fpt", "sp1.dbf" -> "sp1.fpt", "x" -> "x.fpt").

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/table/create.h"
 #include "platform/table/table_impl.h"
 
 namespace table {
@@ -29,9 +30,7 @@ std::string baseName(const std::string& path) {
 
 // "<folder>/<stem>.pack": one journal for base.db1, base.fpt and base.db2.
 std::string journalPathFor(const std::string& path) {
-    const std::string name = baseName(path);
-    const auto dot = name.find_last_of('.');
-    return folderOf(path) + (dot == std::string::npos ? name : name.substr(0, dot)) + ".pack";
+    return pathWithExtension(path, ".pack");
 }
 
 struct Journal {
@@ -43,15 +42,10 @@ Journal readJournal(const std::string& file) {
     Journal j;
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) return j;
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd.get(), buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return j;
-        }
-        text.append(buffer, std::size_t(n));
-    }
+    const auto size = fileSize(fd.get(), file);
+    if (!size) return j;
+    std::string text(std::size_t(*size), '\0');
+    if (!readAt(fd.get(), text.data(), text.size(), 0, file)) return j;
     std::size_t from = 0;
     for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
         std::string line = text.substr(from, end - from);

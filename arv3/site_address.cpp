@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/os/file_names.h"
+
 namespace arv3 {
 namespace {
 
@@ -11,12 +13,8 @@ bool refused(unsigned char c) {
 }
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const char c = s[i] >= 'A' && s[i] <= 'Z' ? static_cast<char>(s[i] + 32) : s[i];
-        if (c != prefix[i]) return false;
-    }
-    return true;
+    return s.size() >= prefix.size() &&
+           os::sameNameIgnoringCase(s.substr(0, prefix.size()), prefix);
 }
 
 // The host of "[user@]host[:port]"; an IPv6 host keeps its brackets.

@@ -92,9 +92,7 @@ void repair(const char* field, NameForm form) {
     Field f = readField(field);
     const std::size_t width = std::size_t(f.table.structure()[std::size_t(f.index)].width);
     const std::string repaired = repairedName(f.value, form, width);
-    const auto end = f.value.find_last_not_of(' ');
-    if (repaired != f.value.substr(0, end == std::string::npos ? 0 : end + 1))
-        check(f.table.writeString(f.index, repaired));
+    if (repaired != trimRight(f.value)) check(f.table.writeString(f.index, repaired));
 }
 
 std::string openFailure(std::string_view file, const table::Status& s) {

@@ -171,7 +171,7 @@ table::Status runPhases(const SearchCriteria& criteria, SearchHistory& history,
     for (const SearchPhase& p : phases) {
         if (!p.lead && filled(criteria, p.field)) copies.push_back(p.field);
     }
-    SearchCache own;
+    SearchCache own{0};  // keeps nothing: the values go with this search
     SearchCache& cache = context.cache != nullptr ? *context.cache : own;
     cache.attach(*context.tables.documents, context.tables.upperCase);
     auto reader = EntryReader::prepare(*context.tables.documents, copies, &cache);

@@ -18,12 +18,6 @@ constexpr int kIndexBufferKb = 10;
 constexpr std::size_t kReserved = 256;  // result entries made room for at once
 constexpr int kReadOnlyExclusive = 3;
 
-std::string_view trim(std::string_view text) {
-    std::size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string_view::npos) return {};
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
 // Upper-cases in place: the candidate buffer is reused for every record.
 void upperInPlace(std::string& text) {
     for (char& c : text) c = static_cast<char>(text::upper1251(static_cast<unsigned char>(c)));
@@ -55,7 +49,7 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
     const std::string_view testName = allIpc ? rule.allIpcTestField : rule.testField;
     const bool tested = rule.strict == nullptr || run.criteria.*rule.strict;
     const std::string& text = run.criteria.*rule.text;
-    const std::string needle = text::upper1251(f == SearchField::F51 ? trim(text) : text);
+    const std::string needle = text::upper1251(f == SearchField::F51 ? trimBlanks(text) : text);
 
     table::Table* positioned = rule.testOnUpperCase ? run.upperCase : nullptr;
     const table::Table* testTable = rule.testOnUpperCase ? run.upperCase : &run.documents;

@@ -105,8 +105,7 @@ std::vector<const DiacriticRow*> garbledRows(std::string_view value, NameForm fo
 }
 
 std::string repairedName(std::string_view value, NameForm form, std::size_t width) {
-    const auto end = value.find_last_not_of(' ');
-    std::string text(value.substr(0, end == std::string_view::npos ? 0 : end + 1));
+    std::string text(trimRight(value));
     // The share of the name as it stands: no repair changes whether a row applies.
     for (const DiacriticRow* row : garbledRows(text, form, true))
         replaceAll(text, sequenceOf(*row, form), row->reference);

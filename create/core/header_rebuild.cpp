@@ -37,23 +37,18 @@ table::Result<HeaderRebuild> rebuildHeader(table::Table& header, const std::stri
 
     // The new record: the five fields from the header's first record, the
     // others blank.
-    std::vector<std::size_t> offsets;
-    std::size_t length = 1;
-    for (const table::FieldDef& f : fields) {
-        offsets.push_back(length);
-        length += std::size_t(f.width);
-    }
-    std::string record(length, ' ');
+    auto out = table::Table::open(scratch);
+    if (!out) return out.status();
+    std::string record = (*out)->blankRecord();
     header.goTo(1);
     std::string value;
     for (std::string_view name : kCopied) {
-        const auto i = std::size_t(header.fieldIndex(name));
-        if (const table::Status s = header.readRaw(int(i), value); !s) return s;
-        value.resize(std::size_t(fields[i].width), ' ');
-        std::copy(value.begin(), value.end(), record.begin() + std::ptrdiff_t(offsets[i]));
+        const int i = header.fieldIndex(name);
+        if (const table::Status s = header.readRaw(i, value); !s) return s;
+        value.resize(std::size_t(fields[std::size_t(i)].width), ' ');
+        std::copy(value.begin(), value.end(),
+                  record.begin() + std::ptrdiff_t((*out)->fieldOffset(i)));
     }
-    auto out = table::Table::open(scratch);
-    if (!out) return out.status();
     if (const table::Status s = (*out)->appendRecord(record); !s) return s;
     return HeaderRebuild::Rebuilt;
 }

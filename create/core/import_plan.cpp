@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "create/core/scan_support.h"
+
 namespace create {
 
 table::Result<ImportPlan> ImportPlan::make(ImportProfile profile, const ColumnLookup& lookup,
@@ -25,12 +27,7 @@ table::Result<ImportPlan> ImportPlan::make(ImportProfile profile, const ColumnLo
 }
 
 void ImportPlan::place(const Slot& slot, std::string_view value) {
-    if (slot.trim) {
-        const std::size_t begin = value.find_first_not_of(' ');
-        value = begin == std::string_view::npos
-                    ? std::string_view{}
-                    : value.substr(begin, value.find_last_not_of(' ') - begin + 1);
-    }
+    if (slot.trim) value = trimBlanks(value);
     char* field = image_.data() + slot.offset;
     const std::size_t n = std::min(value.size(), slot.width);
     if (n) std::memcpy(field, value.data(), n);

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/text/blanks.h"
+
 namespace create {
 
 // The cadence at which these scans let pending window messages be processed:
@@ -21,11 +23,7 @@ class MessageCadence {
     int k_ = 1;
 };
 
-// The text without leading and trailing blanks.
-inline std::string_view trimBlanks(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
+using text::trimBlanks;
+using text::trimRight;
 
 }  // namespace create

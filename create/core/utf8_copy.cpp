@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "create/core/scan_support.h"
 #include "platform/text/codepage.h"
 
 namespace create {
@@ -18,17 +19,6 @@ constexpr std::string_view kUnchanged[] = {
 // (source in the staging table, upper-case field of the twin)
 constexpr std::pair<std::string_view, std::string_view> kUpper[] = {
     {"F54", "F54R"}, {"F57", "F57R"}, {"F71", "F71R"}, {"F72", "F72R"}};
-
-std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-std::string_view trimBoth(std::string_view s) {
-    s = trimRight(s);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return s;
-}
 
 // Each code page 1251 byte's UTF-8 form (one to three bytes), and its upper
 // case, looked up rather than worked out per byte.
@@ -117,7 +107,7 @@ void DocumentCopier::fill(const std::vector<Move>& moves, std::string& record) c
         std::string_view value(staged_.data() + m.from, m.fromWidth);
         switch (m.treatment) {
             case Treatment::Trimmed:
-                value = trimBoth(value);
+                value = trimBlanks(value);
                 [[fallthrough]];
             case Treatment::Unchanged:
                 std::memcpy(out, value.data(), std::min(value.size(), m.width));

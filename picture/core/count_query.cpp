@@ -2,21 +2,14 @@
 
 #include <charconv>
 
+#include "platform/os/file_names.h"
+
 namespace picture {
 
-namespace {
-
-// Only ASCII letters can make up " from ", so lowering them alone finds it as
-// the code page's lower case does; lengths stay, so positions match.
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
-
 std::optional<std::string> countQueryFor(std::string_view query) {
-    std::string lower(query);
-    for (char& c : lower) c = lowerAscii(c);
+    // Only ASCII letters make up " from ", so lowering them alone finds it as
+    // the code page's lower case does; lengths stay, so positions match.
+    const std::string lower = os::lowerAscii(query);
     const std::size_t at = lower.find(" from ");
     if (at == std::string::npos) return std::nullopt;
     return "Select count(*) as cnt\r\n" + std::string(query.substr(at, 1000));

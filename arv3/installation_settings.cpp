@@ -1,24 +1,17 @@
 #include "arv3/installation_settings.h"
 
-#include <sstream>
 #include <string_view>
 
 #include "arv3/core/stored_setting.h"
 #include "platform/os/file_names.h"
 #include "platform/os/files.h"
 #include "platform/text/codepage.h"
+#include "platform/text/setting_lines.h"
 
 namespace arv3 {
 namespace {
 
 constexpr const char* kSettingsFile = "arv3.ini";
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
 
 std::string withSeparator(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
@@ -38,13 +31,10 @@ InstallationSettings readInstallationSettings(const std::string& programFolder) 
     std::string* const stored[] = {&s.ftphost, &s.ftpuser, &s.ftppassword};
     const char* const storedKeys[] = {"ftphost", "ftpuser", "ftppassword"};
 
-    std::istringstream in(file.value);
-    for (std::string raw; std::getline(in, raw);) {
-        const std::string_view line = trimmed(raw);
-        const auto eq = line.find('=');
-        if (line.empty() || line.front() == '#' || eq == std::string_view::npos) continue;
-        const std::string_view key = trimmed(line.substr(0, eq));
-        const std::string_view value = trimmed(line.substr(eq + 1));
+    for (const text::SettingLine& line : text::settingLines(file.value)) {
+        if (!line.assigned) continue;
+        const std::string_view key = line.key;
+        const std::string_view value = line.value;
         for (std::size_t i = 0; i < std::size(plainKeys); ++i)
             if (key == plainKeys[i]) *plain[i] = text::utf8ToCp1251(value);
         for (std::size_t i = 0; i < std::size(storedKeys); ++i)

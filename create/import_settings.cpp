@@ -8,18 +8,12 @@
 #include "platform/os/attributes.h"
 #include "platform/os/files.h"
 #include "platform/text/codepage.h"
+#include "platform/text/setting_lines.h"
 
 namespace create {
 namespace {
 
 constexpr std::string_view kPasswordPrefix = "b64:";
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
 
 // Strict UTF-8 check, so that a file written in code page 1251 is refused
 // rather than read as garbage.
@@ -38,16 +32,12 @@ ImportSettingsResult failure(int line, const char* what) {
 ImportSettingsResult parseImportSettings(std::string_view text) {
     ImportSettings out;
     bool slowGiven = false;
-    std::istringstream in{std::string(text)};
-    std::string raw;
-    for (int number = 1; std::getline(in, raw); ++number) {
-        const std::string_view line = trimmed(raw);
-        if (line.empty() || line.front() == '#') continue;
-        if (!validUtf8(line)) return failure(number, "текст не в кодировке UTF-8");
-        const auto eq = line.find('=');
-        if (eq == std::string_view::npos) return failure(number, "нет знака \"=\"");
-        const std::string_view key = trimmed(line.substr(0, eq));
-        const std::string_view value = trimmed(line.substr(eq + 1));
+    for (const text::SettingLine& line : text::settingLines(text)) {
+        const int number = line.number;
+        if (!validUtf8(line.text)) return failure(number, "текст не в кодировке UTF-8");
+        if (!line.assigned) return failure(number, "нет знака \"=\"");
+        const std::string_view key = line.key;
+        const std::string_view value = line.value;
         if (key == "sqlserver") {
             out.ASQLSERVERS.push_back(text::utf8ToCp1251(value));
         } else if (key == "slowserver") {

@@ -1,21 +1,13 @@
 #include "picture/core/picture_settings.h"
 
-#include <sstream>
-
 #include "platform/os/files.h"
 #include "platform/sql/connection_string.h"
 #include "platform/text/codepage.h"
+#include "platform/text/setting_lines.h"
 
 namespace picture {
 
 namespace {
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
 
 std::string lineError(int line, const char* what) {
     return text::utf8ToCp1251(std::string(kSettingsFile) + ", строка " + std::to_string(line) +
@@ -28,18 +20,14 @@ SettingsResult parseSettings(std::string_view text, const std::string& hostName)
     SettingsResult out;
     out.settings.catalog = "norv";
     out.settings.workstation = hostName;
-    std::istringstream in{std::string(text)};
-    std::string raw;
-    for (int number = 1; std::getline(in, raw); ++number) {
-        const std::string_view line = trimmed(raw);
-        if (line.empty() || line.front() == '#') continue;
-        const auto eq = line.find('=');
+    for (const text::SettingLine& line : text::settingLines(text)) {
+        const int number = line.number;
         const char* fault = nullptr;
-        if (eq == std::string_view::npos) fault = "нет знака \"=\"";
-        if (line.find('\0') != std::string_view::npos) fault = "недопустимый символ";
+        if (!line.assigned) fault = "нет знака \"=\"";
+        if (line.text.find('\0') != std::string_view::npos) fault = "недопустимый символ";
         std::string* value = nullptr;
         if (!fault) {
-            const std::string_view key = trimmed(line.substr(0, eq));
+            const std::string_view key = line.key;
             if (key == "server") value = &out.settings.server;
             if (key == "catalog") value = &out.settings.catalog;
             if (key == "workstation") value = &out.settings.workstation;
@@ -49,7 +37,7 @@ SettingsResult parseSettings(std::string_view text, const std::string& hostName)
             if (out.error.empty()) out.error = lineError(number, fault);
             continue;
         }
-        *value = text::utf8ToCp1251(trimmed(line.substr(eq + 1)));
+        *value = text::utf8ToCp1251(line.value);
     }
     return out;
 }

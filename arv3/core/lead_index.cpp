@@ -7,14 +7,10 @@
 
 namespace arv3 {
 
-std::optional<SearchBox> leadIndexBox(const SearchCriteria& criteria,
+std::optional<SearchBox> leadIndexBox(SearchField lead, const SearchCriteria& criteria,
                                       const SearchContext& context) {
-    const std::vector<SearchPhase> phases = planSearch(criteria);
-    if (phases.empty() || context.tables.documents == nullptr) return std::nullopt;
-    const SearchField lead = phases.front().field;
-    const FieldRule& rule = ruleOf(lead);
-    const bool allIpc = lead == SearchField::F51 && !criteria.SHOW0MPK;
-    const std::string file(allIpc ? rule.allIpcIndexFile : rule.indexFile);
+    if (context.tables.documents == nullptr) return std::nullopt;
+    const std::string file(leadIndexFile(lead, criteria));
     const std::uint32_t records = context.tables.documents->recordCount();
     const hsx::IndexCheck check = hsx::checkIndex(context.BASEDIR + file, records);
 

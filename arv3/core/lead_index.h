@@ -9,10 +9,11 @@
 
 namespace arv3 {
 
-// The stop box naming the lead field's index file and what is wrong with it
-// (hsx::checkIndex against the document table's record count); nothing when
-// the index fits, when no field is filled, or when the document table is not
-// open (the search reports that itself).
-std::optional<SearchBox> leadIndexBox(const SearchCriteria& criteria, const SearchContext& context);
+// The stop box naming the index file of the lead field `lead` and what is
+// wrong with it (hsx::checkIndex against the document table's record count);
+// nothing when the index fits, or when the document table is not open (the
+// search reports that itself).
+std::optional<SearchBox> leadIndexBox(SearchField lead, const SearchCriteria& criteria,
+                                      const SearchContext& context);
 
 }  // namespace arv3

@@ -209,11 +209,13 @@ SearchOutcome TO_SEARCH(const SearchCriteria& criteria, SearchHistory& history, 
 
     ResultSet result;
     // An index that does not fit the collection is named, not read.
-    const std::optional<SearchBox> unfit = leadIndexBox(criteria, context);
+    const std::vector<SearchPhase> phases = planSearch(criteria);
+    const std::optional<SearchBox> unfit =
+        phases.empty() ? std::nullopt : leadIndexBox(phases.front().field, criteria, context);
     if (unfit) outcome.boxes.push_back(*unfit);
     table::Status error =
         unfit ? table::Status::ok()
-              : runPhases(criteria, history, context, planSearch(criteria), result, outcome.combos);
+              : runPhases(criteria, history, context, phases, result, outcome.combos);
     if (!error.isOk()) outcome.boxes.push_back(errorBox(error));
 
     const bool found = !result.empty();

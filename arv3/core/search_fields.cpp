@@ -162,6 +162,11 @@ const FieldRule& ruleOf(SearchField f) {
     return kRules[static_cast<int>(f)];
 }
 
+std::string_view leadIndexFile(SearchField f, const SearchCriteria& criteria) {
+    const FieldRule& rule = ruleOf(f);
+    return f == SearchField::F51 && !criteria.SHOW0MPK ? rule.allIpcIndexFile : rule.indexFile;
+}
+
 int priorityOf(SearchField f) {
     return static_cast<int>(f);
 }

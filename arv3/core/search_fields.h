@@ -73,6 +73,10 @@ struct FieldRule {
 // The rule of one field.
 const FieldRule& ruleOf(SearchField f);
 
+// The index file a lead search of the field reads (F51 in all-IPC mode, when
+// SHOW0MPK is off, its own).
+std::string_view leadIndexFile(SearchField f, const SearchCriteria& criteria);
+
 // Position of a field in the lead priority (0 for 57).
 int priorityOf(SearchField f);
 

@@ -69,8 +69,7 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
         }
     }
 
-    const std::string path =
-        run.BASEDIR + std::string(allIpc ? rule.allIpcIndexFile : rule.indexFile);
+    const std::string path = run.BASEDIR + std::string(leadIndexFile(f, run.criteria));
     const int handle = hsx::HS_OPEN(path, kIndexBufferKb, kReadOnlyExclusive);
     if (handle < 0) return;  // no candidates, no message
     if (hsx::HS_SET(handle, text) < 0) {

@@ -11,9 +11,9 @@ TEST(CodePage, UpperCaseRule) {
         const char* out;
     } cases[] = {
         {"abc xyz", "ABC XYZ"},
-        {"\xE0\xFF\xE9", "\xC0\xDF\xC9"},  // а я й
-        {"\xB8", "\xB8"},                  // ё stays
-        {"\xA8", "\xA8"},                  // Ё stays
+        {"\xE0\xFF\xE9", "\xC0\xDF\xC9"},          // а я й
+        {"\xB8", "\xB8"},                          // ё stays
+        {"\xA8", "\xA8"},                          // Ё stays
         {"\xB3\xBA\xBF\xA2", "\xB3\xBA\xBF\xA2"},  // і є ї ў: not Russian
         {"123-_ ", "123-_ "},
         {"\xC0\xDF", "\xC0\xDF"},
@@ -26,11 +26,11 @@ TEST(CodePage, ToUtf8Table) {
         unsigned char byte;
         const char* utf8;
     } cases[] = {
-        {0x41, "A"},          {0x80, "\xD0\x82"},     {0x88, "\xE2\x82\xAC"},
-        {0x98, "\xC2\x98"},   {0x99, "\xE2\x84\xA2"}, {0xA0, "\xC2\xA0"},
-        {0xA8, "\xD0\x81"},   {0xB8, "\xD1\x91"},     {0xB9, "\xE2\x84\x96"},
-        {0xC0, "\xD0\x90"},   {0xDF, "\xD0\xAF"},     {0xE0, "\xD0\xB0"},
-        {0xFF, "\xD1\x8F"},   {0xA5, "\xD2\x90"},     {0xB4, "\xD2\x91"},
+        {0x41, "A"},        {0x80, "\xD0\x82"},     {0x88, "\xE2\x82\xAC"},
+        {0x98, "\xC2\x98"}, {0x99, "\xE2\x84\xA2"}, {0xA0, "\xC2\xA0"},
+        {0xA8, "\xD0\x81"}, {0xB8, "\xD1\x91"},     {0xB9, "\xE2\x84\x96"},
+        {0xC0, "\xD0\x90"}, {0xDF, "\xD0\xAF"},     {0xE0, "\xD0\xB0"},
+        {0xFF, "\xD1\x8F"}, {0xA5, "\xD2\x90"},     {0xB4, "\xD2\x91"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cp1251ToUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8)
@@ -45,10 +45,10 @@ TEST(CodePage, EveryByteRoundTrips) {
 }
 
 TEST(CodePage, FromUtf8Unmappable) {
-    EXPECT_EQ(utf8ToCp1251("\xC3\xA9"), "?");            // é has no 1251 form
+    EXPECT_EQ(utf8ToCp1251("\xC3\xA9"), "?");              // é has no 1251 form
     EXPECT_EQ(utf8ToCp1251("a\xF0\x9F\x98\x80z"), "a?z");  // emoji
-    EXPECT_EQ(utf8ToCp1251("\xFF\xD0"), "??");           // invalid and truncated
-    EXPECT_EQ(utf8ToCp1251("\xC0\x80"), "??");           // overlong
+    EXPECT_EQ(utf8ToCp1251("\xFF\xD0"), "??");             // invalid and truncated
+    EXPECT_EQ(utf8ToCp1251("\xC0\x80"), "??");             // overlong
 }
 
 TEST(CodePage, CutOnWholeCharacter) {

@@ -1,6 +1,7 @@
-#include "platform/text/setting_lines.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/text/blanks.h"
+#include "platform/text/setting_lines.h"
 
 namespace text {
 namespace {

@@ -1,12 +1,14 @@
 #include "create/core/delivery_files.h"
 
 #include "platform/os/file_names.h"
+#include "platform/os/file_writing.h"
 #include "platform/os/file_time.h"
 #include "platform/os/files.h"
 
 namespace create {
 
 os::Status writeDeliveredFile(const std::string& path, std::string_view bytes, bool program) {
+    os::eraseLeftParts(path);
     if (os::Status s = os::writeFile(path, std::string(bytes)); !s) return s;
     return program ? os::makeExecutable(path) : os::Status::success();
 }

@@ -13,7 +13,8 @@ namespace create {
 // Creates or replaces the whole file with `bytes`; a program file is then made
 // executable. The new file is written beside the old one and renamed into
 // place, so a running program's file is replaced too and a failure leaves the
-// old file as it was.
+// old file as it was. Part files that a killed delivery left beside it are
+// erased first.
 os::Status writeDeliveredFile(const std::string& path, std::string_view bytes, bool program);
 
 // SET_TIME's work: the last-write and last-access time, in local time, of

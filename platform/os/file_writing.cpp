@@ -1,10 +1,16 @@
 #include "platform/os/file_writing.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/os/file_names.h"
 
 namespace os {
 
@@ -15,6 +21,36 @@ std::string partFileName(const std::string& target) {
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     return folder + "." + name + ".part" + std::to_string(::getpid()) + "-" +
            std::to_string(counter++);
+}
+
+void eraseLeftParts(const std::string& target) {
+    const std::string resolved = resolvePath(target);
+    const auto slash = resolved.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : resolved.substr(0, slash + 1);
+    const std::string prefix =
+        "." + (slash == std::string::npos ? resolved : resolved.substr(slash + 1)) + ".part";
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> left;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // "<pid>-<n>" after the prefix, as partFileName writes it.
+        const char* digits = name.c_str() + prefix.size();
+        char* end = nullptr;
+        errno = 0;
+        const long pid = std::strtol(digits, &end, 10);
+        if (end == digits || *end != '-' || errno != 0 || pid <= 0) continue;
+        const char* counter = end + 1;
+        if (*counter == '\0' || std::string(counter).find_first_not_of("0123456789") !=
+                                     std::string::npos)
+            continue;
+        const bool running =
+            pid != ::getpid() && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+        if (!running) left.push_back(folder + name);
+    }
+    ::closedir(dir);
+    for (const std::string& part : left) ::unlink(part.c_str());
 }
 
 Result<int> createPartFile(const std::string& target, int flags, mode_t mode, std::string& part) {

@@ -16,6 +16,10 @@ namespace os {
 // process; a caller creates it exclusively (O_EXCL) and tries again when taken.
 std::string partFileName(const std::string& target);
 
+// Erases the part files beside `target` (after resolvePath) that a process
+// killed while writing it left behind; those of another running process stay.
+void eraseLeftParts(const std::string& target);
+
 // Creates a new part file beside `target` for writing, exclusively, with
 // `flags` besides and `mode` less the umask, trying other names while one is
 // taken; its descriptor, and its name in `part`.

@@ -45,9 +45,22 @@ class ExclusiveHold {
     bool busy_ = false;
 };
 
+// Syncs the folder holding `path`, so that a rename or erase in it is on disk.
+void syncFolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
 // Writes `bytes` beside `target` and renames the result into place. A new file
 // is created with `newMode` less the umask; an existing one keeps its mode.
-Status replaceWhole(const std::string& target, const std::string& bytes, mode_t newMode) {
+// `synced`: the new file reaches the disk before the rename, the rename after.
+Status replaceWhole(const std::string& target, const std::string& bytes, mode_t newMode,
+                    bool synced = false) {
     struct stat st;
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return Status::failure("'" + target + "' is a folder");
@@ -62,11 +75,13 @@ Status replaceWhole(const std::string& target, const std::string& bytes, mode_t 
     if (status && exists && ::fchmod(fd, st.st_mode & 07777) != 0) {
         status = errnoFailure("cannot set the permissions of", part, errno);
     }
+    if (status && synced && ::fsync(fd) != 0) status = errnoFailure("cannot write", part, errno);
     if (::close(fd) != 0 && status) status = errnoFailure("cannot write", part, errno);
     if (status && ::rename(part.c_str(), target.c_str()) != 0) {
         status = errnoFailure("cannot replace", target, errno);
     }
     if (!status) ::unlink(part.c_str());
+    if (status && synced) syncFolderOf(target);
     return status;
 }
 
@@ -242,6 +257,17 @@ Result<std::string> readFileNotBeingWritten(const std::string& path) {
 
 Status writeFile(const std::string& path, const std::string& bytes) {
     return replaceWhole(resolvePath(path), bytes, 0666);
+}
+
+Status writeFileSynced(const std::string& path, const std::string& bytes) {
+    return replaceWhole(resolvePath(path), bytes, 0666, true);
+}
+
+Status eraseFileSynced(const std::string& path) {
+    const std::string file = resolvePath(path);
+    Status s = eraseFile(file);
+    if (s) syncFolderOf(file);
+    return s;
 }
 
 Status makeExecutable(const std::string& path) {

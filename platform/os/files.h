@@ -80,6 +80,14 @@ Result<std::string> readSmallFile(const std::string& path, std::size_t maxBytes)
 // gets 0666 less the umask. Fails on a read-only target.
 Status writeFile(const std::string& path, const std::string& bytes);
 
+// writeFile that is on disk when it returns: the new file is synced before
+// it is renamed into place and the folder after, so that a mark written first
+// reaches the disk before the writes it guards.
+Status writeFileSynced(const std::string& path, const std::string& bytes);
+
+// eraseFile, then the folder synced.
+Status eraseFileSynced(const std::string& path);
+
 // Lets the owner, group and others that may read the file also run it, for the
 // program files that the builder writes out.
 Status makeExecutable(const std::string& path);

@@ -14,6 +14,13 @@ inline constexpr std::string_view kDocumentMemo = "base.fpt";
 inline constexpr std::string_view kUpperCaseTable = "base.db2";
 inline constexpr std::string_view kCollectionHeader = "base.set";
 
+// Marks that a builder step changing the collection leaves beside base.db1
+// while it runs (their format: create/core/collection_marks.h): the merge
+// journal, the copy's mark, and the subset cut's mark of base2.db1/base2.db2.
+inline constexpr std::string_view kMergeJournal = "base.merge";
+inline constexpr std::string_view kCopyMark = "base.copy";
+inline constexpr std::string_view kSubsetMark = "base2.cut";
+
 // Value catalogues.
 inline constexpr std::string_view kCatalogueF19 = "ctf19.set";
 inline constexpr std::string_view kCatalogueF13 = "ctf13.set";

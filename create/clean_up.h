@@ -1,7 +1,7 @@
 // Removing documents from the collection: "Удаление пустых записей",
 // "Удаление Сингапура" and "Упаковать удаленные". Each packs base.db1 and
-// base.db2 as one (packPair) and changes nothing when their record counts
-// differ (stop box) once a half-written last pair is dropped (pairReady).
+// base.db2 as one (packPair) and changes nothing when the pair is not ready
+// (pairReady: a stop box).
 #pragma once
 
 namespace create {

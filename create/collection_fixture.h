@@ -14,6 +14,8 @@
 
 #include "collection/collection_tables.h"
 #include "collection/settings_tables.h"
+#include "create/core/index_build.h"
+#include "hsx/hsx.h"
 #include "platform/os/files.h"
 #include "platform/table/table.h"
 #include "platform/table/work_areas.h"
@@ -100,6 +102,16 @@ inline void makeCollection(const std::filesystem::path& folder, const std::strin
     ASSERT_TRUE(collection::CRBASE2(collection::kCollectionKind));
     ASSERT_TRUE(collection::BASESET());
     if (!name.empty()) setField(folder / "base.set", "NAME", name);
+}
+
+// The eleven index files of an empty collection, as the index step writes
+// them over no records.
+inline void makeEmptyIndexes(const std::filesystem::path& folder) {
+    for (const create::IndexDef& def : create::kIndexDefs) {
+        const int h = hsx::HS_CREATE((folder / def.file).string(), 10, def.keySize, true, 2);
+        ASSERT_GE(h, 0) << def.file;
+        hsx::HS_CLOSE(h);
+    }
 }
 
 // Appends a document record and its upper-case twin to the collection.

@@ -1,6 +1,7 @@
 #include "create/collection_rename.h"
 
 #include "create/button_handlers.h"
+#include "create/core/collection_marks.h"
 #include "create/core/subset_move.h"
 #include "create/file_removal.h"
 #include "platform/kit/kit.h"
@@ -12,10 +13,16 @@ void BASE2TOBASE() {
     kit::Routine r("BASE2TOBASE");
     // The builder's own opens must not hold the files.
     table::WorkAreas::instance().closeAll();
+    if (subsetCutUnfinished()) {
+        kit::msgStop(subsetCutUnfinishedText() + kit::cp(" Переименование не выполнено."));
+        return;
+    }
     const SubsetMove move = moveSubsetToCollection();
     using Outcome = SubsetMove::Outcome;
     if (move.outcome == Outcome::Moved) {
         DEL_HSX();
+        // Marks of the collection these tables replace do not belong to them.
+        eraseCollectionMarks();
         return;
     }
     const char* why = move.outcome == Outcome::SourceMissing  ? " не найден."

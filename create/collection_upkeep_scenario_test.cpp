@@ -51,29 +51,31 @@ TEST_F(CreateScenario, CollectionThroughMergeDuplicatesCleanUpAndRepair) {
     EXPECT_EQ(step("press Win_A Button_b02\npress Win3 BUTTON_1\n" + merged + "close Win3\n" +
                    "press Win_A Button_b03\npress Win3 BUTTON_1\n" + merged + "close Win3\n"),
               Strings{});
-    EXPECT_EQ(pairRows(work(), "D"), (Strings{"1", "2", "3", "a", "*b"}));
+    // Deleted records are not hidden here: b is merged, without its mark.
+    EXPECT_EQ(pairRows(work(), "D"), (Strings{"1", "2", "3", "a", "b"}));
 
     EXPECT_EQ(step(std::string(kBuildIndexes) +
                    "press Win_A Button_a15\npress Win3 BUTTON_1\nclose Win3\n"),
               (Strings{"box exclamation| |Поиск дублей окончен."}));
     EXPECT_EQ(table::test::readFile((work() / "double.txt").string()),
               "\r\n100         4\r\n100         1");
-    EXPECT_EQ(pairRows(work(), "D"), (Strings{"1", "2", "3", "a", "*b"}));
+    EXPECT_EQ(pairRows(work(), "D"), (Strings{"1", "2", "3", "a", "b"}));
 
-    // The later twin of document 1 goes, and the deleted merged one with it.
+    // The later twin of document 1 goes.
     EXPECT_EQ(step(std::string(kBuildIndexes) +
                    "press Win_A Button_a13\npress Win3 BUTTON_1\nclose Win3\n"),
               (Strings{"box exclamation||Удаление дублей окончено.\\nНеобходимо заново создать "
                        "индексные файлы!"}));
-    EXPECT_EQ(pairRows(work(), "D"), (Strings{"1", "2", "3"}));
+    EXPECT_EQ(pairRows(work(), "D"), (Strings{"1", "2", "3", "b"}));
     EXPECT_FALSE(fs::exists(work() / "i11.hsx"));
 
     EXPECT_EQ(step("press Win_A Button_b05\n"), (Strings{"box info||Записи удалены."}));
-    EXPECT_EQ(pairRows(work(), "D"), (Strings{"1", "2"}));
+    EXPECT_EQ(pairRows(work(), "D"), (Strings{"1", "2", "b"}));
 
     EXPECT_EQ(step("press Win_A Button_b11\n"), (Strings{"box info||Исправление завершено."}));
-    EXPECT_EQ(column(work() / "base.db1", "F71"), (Strings{"M&#196;ller", "M&#196;ller"}));
-    EXPECT_EQ(pairRows(work(), "D"), (Strings{"1", "2"}));
+    EXPECT_EQ(column(work() / "base.db1", "F71"),
+              (Strings{"M&#196;ller", "M&#196;ller", "M&#196;ller"}));
+    EXPECT_EQ(pairRows(work(), "D"), (Strings{"1", "2", "b"}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 using create::testing::CreateScenario;
 using create::testing::makeCollection;
+using create::testing::makeEmptyIndexes;
 using create::testing::makeSettings;
 using create::testing::setNumber;
 using create::testing::storedNumber;
@@ -46,6 +47,7 @@ TEST_F(CreateScenario, VersionWithoutDataSaysSo) {
 TEST_F(CreateScenario, VersionOfSubFolderCollections) {
     for (const char* sub : {"2020", "2021", "ro", ".hidden"}) {
         makeCollection(work() / sub, std::string("Base ") + sub);
+        makeEmptyIndexes(work() / sub);
         setNumber(work() / sub / "base.set", "NV", 0);
     }
     makeCollection(work() / "2019" / "deep", "Deep");
@@ -80,8 +82,10 @@ TEST_F(CreateScenario, VersionOfSubFolderCollections) {
 // folder's own line comes first and carries no version.
 TEST_F(CreateScenario, VersionOfTheProgramFolder) {
     makeCollection(work(), "Main");
+    makeEmptyIndexes(work());
     makeSettings(work());
     makeCollection(work() / "2021", "Sub");
+    makeEmptyIndexes(work() / "2021");
     setNumber(work() / "2021" / "base.set", "NV", 1.5);
     const auto res = runScenario(run(std::string(kShow) +
                                      "press Win_A Button_b15\n"
@@ -103,9 +107,27 @@ TEST_F(CreateScenario, VersionOfTheProgramFolder) {
     EXPECT_DOUBLE_EQ(storedNumber(work() / "base.set", "NV"), 1.56);
 }
 
+// A collection without all of its eleven indexes is not stamped, nor is
+// anything else: the box names the missing files.
+TEST_F(CreateScenario, StampRefusesACollectionMissingAnIndex) {
+    makeSettings(work());
+    makeCollection(work(), "Main");
+    makeEmptyIndexes(work());
+    setNumber(work() / "base.set", "NV", 0);
+    for (const char* gone : {"i57en.hsx", "i72.hsx"}) fs::remove(work() / gone);
+    const auto res = runScenario(run("press Win_A Button_b16\nclose Win_A\n"));
+    ASSERT_EQ(res.exitCode, 0) << res.stderrText << res.stdoutText;
+    EXPECT_TRUE(res.hasLine("box stop|Ошибка|Папка программы: Не найдены индексы: i57en.hsx, "
+                            "i72.hsx.\\nВерсия не выставлена."))
+        << res.stdoutText;
+    EXPECT_DOUBLE_EQ(storedNumber(work() / "base.set", "NV"), 0);
+    EXPECT_DOUBLE_EQ(storedNumber(work() / "config.set", "NV"), 0);
+}
+
 // The naming window keeps base.set open; stamping still reaches it.
 TEST_F(CreateScenario, StampWhileTheNamingWindowIsOpen) {
     makeCollection(work(), "Main");
+    makeEmptyIndexes(work());
     setNumber(work() / "base.set", "NV", 0);
     const auto res = runScenario(
         run("press Win_A Button_a10\npress Win_A Button_b16\nclose Win_name\nclose Win_A\n"));

@@ -8,6 +8,7 @@
 #include "collection/settings_tables.h"
 #include "create/button_handlers.h"
 #include "create/confirm_window.h"
+#include "create/core/collection_marks.h"
 #include "create/core/delivery_files.h"
 #include "create/file_removal.h"
 #include "create/state.h"
@@ -70,6 +71,10 @@ void deliver() {
 
 void CR_OUTFILES() {
     kit::Routine r("CR_OUTFILES");
+    if (copyUnfinished()) {
+        kit::msgStop(copyUnfinishedText() + "\r\n" + kit::cp("Внешние файлы не созданы."));
+        return;
+    }
     showConfirmWindow(deliver);
 }
 

@@ -6,7 +6,8 @@
 
 namespace create {
 
-// Opens Win_cr; "Да" runs DEL_OUTBASE, CR_DOCTEMPLATE, CR_STARTER, CR_DOCVIEW,
+// A copy into the collection that did not finish (copyUnfinished) gets a stop
+// box and nothing else. Otherwise opens Win_cr; "Да" runs DEL_OUTBASE, CR_DOCTEMPLATE, CR_STARTER, CR_DOCVIEW,
 // CR_ARV3, SET_TIME, CREATESET, CREATEBS and DOCSET, going on past a failure,
 // and then shows one stop box "Не удалось записать:" naming every file that
 // could not be erased, written or created; "Нет" changes nothing.

@@ -108,6 +108,40 @@ TEST_F(CreateScenario, DeliveryNamesATableHeldElsewhere) {
     EXPECT_EQ(recordCount(work() / "doc.set"), 0u);
 }
 
+// Part files of the programs that a killed delivery left are erased by the
+// next; those of a running process and of other files stay.
+TEST_F(CreateScenario, DeliveryErasesThePartFilesOfAKilledOne) {
+    makeSettings(work());
+    const std::string gone = "999999999", running = std::to_string(::getpid());
+    for (const std::string& part :
+         {".arv3.part" + gone + "-0", ".docview.part" + gone + "-2",
+          ".doctemplate.htm.part" + gone + "-1", ".arv3.part" + running + "-0",
+          ".index.html.part" + gone + "-0"})
+        touch(work() / part);
+    const ScenarioResult r = runScenario(run(kDeliver));
+    ASSERT_EQ(r.exitCode, 0) << r.output() << r.stderrText;
+    EXPECT_EQ(entries(work()),
+              (std::vector<std::string>{".arv3.part" + running + "-0",
+                                        ".index.html.part" + gone + "-0", "arv3", "browser.set",
+                                        "config.set", "doc.set", "doctemplate.htm", "docview",
+                                        "starter"}));
+}
+
+// A copy into the collection that did not finish: nothing is delivered.
+TEST_F(CreateScenario, DeliveryRefusesACollectionWhoseCopyDidNotFinish) {
+    makeSettings(work());
+    touch(work() / "base.copy", "copy\n0\n0\n");
+    const auto before = snapshot(work());
+    const ScenarioResult r = runScenario(run("press Win_A Button_b04\nwindows\nclose Win_A\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.output() << r.stderrText;
+    EXPECT_TRUE(r.hasLine("box stop||Перекодировка в utf8 не завершена: в base.db1 и base.db2 "
+                          "только часть записей sp1.dbf. Запустите перекодировку заново.\\n"
+                          "Внешние файлы не созданы."))
+        << r.output();
+    EXPECT_EQ(r.output().find("window Win_cr"), std::string::npos) << r.output();
+    EXPECT_EQ(snapshot(work()), before);
+}
+
 TEST_F(CreateScenario, FileDatesWithoutTheFiles) {
     touch(work() / "other.exe");
     const auto before = snapshot(work());

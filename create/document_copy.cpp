@@ -4,11 +4,13 @@
 
 #include "collection/files.h"
 #include "create/button_handlers.h"
+#include "create/core/collection_marks.h"
 #include "create/core/utf8_copy.h"
 #include "create/operation_window.h"
 #include "create/pair_check.h"
 #include "create/progress.h"
 #include "create/state.h"
+#include "create/step_check.h"
 #include "platform/kit/kit.h"
 #include "platform/table/work_areas.h"
 
@@ -31,7 +33,9 @@ void openTables(const char* title, const char* caption, void (*worker)()) {
     openOrFail(2, collection::files::kDocumentTable, kDocumentsAlias);
     openOrFail(kStagingArea, collection::files::kStagingTable, kStagingAlias);
     auto& areas = table::WorkAreas::instance();
-    if (!pairReady(*areas.byAlias(kDocumentsAlias), *areas.byAlias(kUpperAlias))) {
+    // A copy killed midway starts over here, from the counts on its mark.
+    if (!collectionPairReady(*areas.byAlias(kDocumentsAlias), *areas.byAlias(kUpperAlias),
+                             PairStep::Copy)) {
         areas.closeAll();
         return;
     }
@@ -55,11 +59,19 @@ void copyAll(bool convertNames, const char* closingWords) {
     if (staging && documents && upper) {
         auto copier = DocumentCopier::make(*staging, *documents, *upper, convertNames);
         if (!copier) kit::runtimeError(copier.status().message());
+        // The mark stays until every copied record is on disk: a copy killed
+        // or stopped by a failure before then is known as unfinished.
+        const bool marked = !staging->eof();
+        if (marked) check(startCopy(documents->recordCount(), upper->recordCount()));
         while (!staging->eof()) {
-            if (const table::Status s = copier->copy(*staging, *documents, *upper); !s)
-                kit::runtimeError(s.message());
-            if (const table::Status s = staging->skip(1); !s) kit::runtimeError(s.message());
+            check(copier->copy(*staging, *documents, *upper));
+            check(staging->skip(1));
             progressRow(true);
+        }
+        if (marked) {
+            check(documents->commit());
+            check(upper->commit());
+            check(finishCopy());
         }
     }
     progressDone(kit::cp(closingWords));

@@ -8,12 +8,14 @@ namespace create {
 // Opens base.db2 (area 3, BASE3), base.db1 (area 2, BASE2) and sp1.dbf (area
 // 1, MAINBASE), stands the staging table on record 1 and shows the operation
 // window whose worker is PROC_TO_UTF; returns when the window is closed. A
-// table that cannot be opened goes to the error handler; base.db1 and base.db2
-// of different counts get the pair check's stop box, and no window.
+// table that cannot be opened goes to the error handler. A copy that did not
+// finish (its mark, collection_marks.h) is rolled back first, with a box;
+// otherwise a pair that is not ready gets the pair check's stop box, and no
+// window.
 void TO_UTF8();
 
 // Copies from the current staging record to the end, appending to both
-// targets, with progress; then closes all tables. Without an open staging
+// targets, with progress, under the copy's mark; then closes all tables. Without an open staging
 // table it appends nothing and shows the end text with the same total.
 void PROC_TO_UTF();
 

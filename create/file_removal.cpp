@@ -53,11 +53,16 @@ void DEL_HSX() {
                    files::kIndexEN57, files::kIndexF71, files::kIndexF72});
 }
 
+void eraseCollectionMarks() {
+    eraseExisting({files::kMergeJournal, files::kCopyMark});
+}
+
 void DEL_BASE() {
     kit::Routine r("DEL_BASE");
     eraseExisting({files::kCollectionHeader, files::kDocumentTable, files::kUpperCaseTable,
                    files::kDocumentMemo, files::kSubsetDocumentTable, files::kSubsetUpperCaseTable,
-                   files::kSubsetDocumentMemo});
+                   files::kSubsetDocumentMemo, files::kSubsetMark});
+    eraseCollectionMarks();
     DEL_OUTBASE();
     DEL_SET();
     DEL_HSX();

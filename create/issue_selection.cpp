@@ -6,6 +6,7 @@
 #include "collection/collection_tables.h"
 #include "collection/files.h"
 #include "create/button_handlers.h"
+#include "create/core/collection_marks.h"
 #include "create/core/issue_subset.h"
 #include "create/core/issue_tables.h"
 #include "create/pair_check.h"
@@ -205,6 +206,9 @@ void CREATEVYP3(const std::vector<std::string>& codes) {
     }
     areas.close(kSubsetArea);
     areas.close(kSubsetUpperArea);
+    // Until the cut is on disk its mark keeps the merges and the rename off
+    // a subset pair that holds only part of it.
+    check(startSubsetCut());
     check(collection::CRBASE1(collection::kSubsetKind));
     check(collection::CRBASE2(collection::kSubsetKind));
     check(areas.use(kSubsetArea, std::string(files::kSubsetDocumentTable), "NBASE"));
@@ -212,7 +216,10 @@ void CREATEVYP3(const std::vector<std::string>& codes) {
     const auto copies = copyIssueSubset(documents, upper, *areas.at(kSubsetArea),
                                         *areas.at(kSubsetUpperArea), codes);
     check(copies.status());
+    check(areas.at(kSubsetArea)->commit());
+    check(areas.at(kSubsetUpperArea)->commit());
     closeCollectionTables();
+    check(finishSubsetCut());
     kit::msgInfo(kit::cp("Найдено ") + std::to_string(*copies));
 }
 

@@ -29,8 +29,9 @@ void CREATEVYP2(const std::string& issue, std::vector<std::string>& codes);
 
 // Replaces base2.db1 and base2.db2 by the documents of base.db1 (with their
 // twins in base.db2) that contain a code of the list, once per code, and shows
-// "Найдено " with the number of copies. base.db1 and base.db2 of different
-// record counts (after pairReady): a stop box, and nothing is replaced.
+// "Найдено " with the number of copies. A collection pair that is not ready
+// (pairReady): a stop box, and nothing is replaced. The subset cut's mark
+// (collection_marks.h) stands beside the pair until both tables are on disk.
 void CREATEVYP3(const std::vector<std::string>& codes);
 
 }  // namespace create

@@ -147,12 +147,21 @@ TEST_F(IssueScenario, CopiesAreTheirSourcesBesideTheIssueTables) {
         }
         for (const auto& f : collection::kUpperCaseRecord)
             EXPECT_EQ(*(*sub2)->getString(f.name), *(*db2)->getString(f.name)) << f.name;
-        // A deleted document stays deleted in both copies.
-        EXPECT_EQ(*(*sub1)->deleted(), from == 3);
-        EXPECT_EQ(*(*sub2)->deleted(), from == 3);
+        // The copies carry no deletion mark, not even that of document 3.
+        EXPECT_FALSE(*(*sub1)->deleted());
+        EXPECT_FALSE(*(*sub2)->deleted());
     }
     (*sub1)->goTo(2);
     EXPECT_EQ(*(*sub1)->getMemo("DRAW"), picture);
+    for (auto* t : {&db1, &db2, &sub1, &sub2}) (*t)->reset();
+
+    // Once the import window has switched hiding on, document 3 takes no part.
+    create::testing::writeTable(work() / "sp1.dbf", collection::kDocumentRecord, {});
+    const ScenarioResult hidden =
+        runOk("press Win_A Button_a02\npress Win1 btnButton4\n" + open() + space(1) +
+              dblclick(15) + space(113) + build() + kEnd);
+    EXPECT_TRUE(hidden.hasLine("box info||Найдено 4")) << hidden.stdoutText;
+    EXPECT_EQ(column(subset(), "F11"), (std::vector<std::string>{"1", "1", "2", "5"}));
 }
 
 std::string runPython(const std::string& script, const fs::path& file) {

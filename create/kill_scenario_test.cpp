@@ -1,7 +1,7 @@
-// The real builder killed at random points of the copy and of the index
-// build: afterwards the pair holds both records of every document or neither,
-// every index file is whole, and the next step either works on a whole
-// collection or refuses with its box.
+// The real builder killed at random points of the copy, the merges, the
+// subset cut and the index build: the next step finds the mark the killed one
+// left and rolls it back, starts over or refuses with its box; every index
+// file is whole or missing.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -17,6 +17,8 @@
 #include "collection/collection_tables.h"
 #include "collection/files.h"
 #include "create/document_rows_fixture.h"
+#include "create/collection_fixture.h"
+#include "create/pair_fixture.h"
 #include "create/scenario_fixture.h"
 #include "hsx/whole.h"
 #include "platform/table/table.h"
@@ -85,11 +87,12 @@ std::uintmax_t sizeOf(const fs::path& p) {
     return ec ? 0 : size;
 }
 
-TEST_F(KillScenario, ACopyKilledAnywhereLeavesWholePairs) {
-    constexpr int kRows = 600;
+TEST_F(KillScenario, ACopyKilledAnywhereIsRefusedByTheStampAndStartedOverByTheNextCopy) {
+    constexpr int kRows = 3000;
     std::vector<Row> staged;
     for (int n = 1; n <= kRows; ++n)
         staged.push_back({{{"F11", std::to_string(n)}, {"F54", title(n)}}});
+    ASSERT_TRUE(collection::BASESET());
     std::random_device seed;
     std::mt19937 random(seed());
     for (int kill = 0; kill < kKills; ++kill) {
@@ -103,24 +106,161 @@ TEST_F(KillScenario, ACopyKilledAnywhereLeavesWholePairs) {
         startAndKill(
             "press Win_A Button_a05\npress Win3 BUTTON_1\nsleep 60000\n",
             [&] { return sizeOf(files::kDocumentTable) > header + 1; }, ms);
+        const bool unfinished = fs::exists(files::kCopyMark);
 
-        // The next step opens the pair: a half-written last pair is dropped,
-        // and the catalogues are made from the whole pairs.
+        // The stamp refuses a collection the copy left unfinished.
+        const ScenarioResult stamp = runScenario(run("press Win_A Button_b16\nclose Win_A\n"));
+        ASSERT_EQ(stamp.exitCode, 0) << stamp.stdoutText;
+        const std::string refused =
+            "box stop|Ошибка|Папка программы: Перекодировка в utf8 не завершена: в base.db1 и "
+            "base.db2 только часть записей sp1.dbf. Запустите перекодировку заново.\\nВерсия не "
+            "выставлена.";
+        EXPECT_EQ(stamp.hasLine(refused), unfinished) << stamp.stdoutText;
+        if (!unfinished) continue;
+
+        // The next copy drops what the killed one appended and copies every row.
         const ScenarioResult next = runScenario(
-            run("press Win_A Button_a11\npress Win3 BUTTON_1\n"
-                "waitfor 60 Win3 LABEL_D6 Справочники созданы.\nclose Win3\nclose Win_A\n"));
+            run("press Win_A Button_a05\npress Win3 BUTTON_1\n"
+                "waitfor 60 Win3 LABEL_D6 Всего строк 3000. Перекодировка завершена.\n"
+                "close Win3\nclose Win_A\n"));
         ASSERT_EQ(next.exitCode, 0) << next.stdoutText;
-
+        EXPECT_FALSE(fs::exists(files::kCopyMark));
         auto documents = open(files::kDocumentTable);
         auto upper = open(files::kUpperCaseTable);
         ASSERT_TRUE(documents && upper);
-        ASSERT_EQ(documents->recordCount(), upper->recordCount());
+        ASSERT_EQ(documents->recordCount(), std::uint32_t(kRows));
+        ASSERT_EQ(upper->recordCount(), std::uint32_t(kRows));
         for (std::uint32_t n = 1; n <= documents->recordCount(); ++n) {
             documents->goTo(n);
             upper->goTo(n);
             ASSERT_EQ(*documents->getTrimmed("F11"), std::to_string(n));
             ASSERT_EQ(*upper->getTrimmed("F54R"), text::upper1251(title(int(n)))) << n;
         }
+    }
+}
+
+// Documents of the collection ("c" + n) and of the merge source ("s" + n),
+// each source document with a picture memo; twins "R" + id.
+std::vector<Row> numbered(const std::string& prefix, int count, bool pictures = false) {
+    std::vector<Row> rows;
+    for (int n = 1; n <= count; ++n) {
+        Row row{{{"F11", prefix + std::to_string(n)}}};
+        if (pictures) row.values.emplace_back("TYPE_DRAW", "gif");
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The ids of a table's records, each read whole (memo included).
+std::vector<std::string> ids(table::Table& t, const char* field) {
+    std::vector<std::string> out;
+    const int memo = t.fieldIndex("DRAW");
+    std::string picture;
+    for (std::uint32_t n = 1; n <= t.recordCount(); ++n) {
+        t.goTo(n);
+        if (memo >= 0) EXPECT_TRUE(t.readMemo(memo, picture)) << n;
+        out.push_back(*t.getTrimmed(field));
+    }
+    return out;
+}
+
+// Each merge killed at a random point: the step after it finds the pair as it
+// was before that merge (its journal rolled back) or as the merge left it.
+TEST_F(KillScenario, AMergeKilledAnywhereLeavesThePairBeforeOrAfterIt) {
+    constexpr int kOwn = 50, kSource = 1500;
+    std::vector<Row> own = numbered("c", kOwn), source = numbered("s", kSource, true);
+    std::vector<std::string> ownIds, allIds, ownTwins, allTwins;
+    for (const Row& r : own) ownIds.push_back(r.values[0].second);
+    allIds = ownIds;
+    for (const Row& r : source) allIds.push_back(r.values[0].second);
+    for (const auto& id : ownIds) ownTwins.push_back("R" + id);
+    for (const auto& id : allIds) allTwins.push_back("R" + id);
+    ASSERT_TRUE(collection::BASESET());
+    const std::string picture(300, 'p');
+    create::testing::writePair(work(), "base2", source);
+    {
+        auto t = table::Table::open(std::string(files::kSubsetDocumentTable));
+        ASSERT_TRUE(t);
+        for (std::uint32_t n = 1; n <= (*t)->recordCount(); ++n) {
+            (*t)->goTo(n);
+            ASSERT_TRUE((*t)->setMemo("DRAW", picture));
+        }
+    }
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const std::string noSg = "press Win_A Button_b06\nclose Win_A\n";
+    for (const bool first : {true, false}) {
+        for (int kill = 0; kill < kKills; ++kill) {
+            // Before the first merge; before the second, as the first leaves it.
+            fs::remove(files::kMergeJournal);
+            create::testing::writePair(work(), "base", own);
+            if (!first) {
+                const ScenarioResult merged = runScenario(
+                    run("press Win_A Button_b02\npress Win3 BUTTON_1\nwaitfor 60 Win3 LABEL_D6 "
+                        "Всего строк 1500. Импорт файла закончен.\nclose Win3\nclose Win_A\n"));
+                ASSERT_EQ(merged.exitCode, 0) << merged.stdoutText;
+            }
+            const int ms = std::uniform_int_distribution<int>(0, 120)(random);
+            SCOPED_TRACE(std::string(first ? "first" : "second") + " merge killed " +
+                         std::to_string(ms) + " ms into it");
+            const std::string_view grows = first ? files::kDocumentTable : files::kUpperCaseTable;
+            const auto size = sizeOf(grows);
+            startAndKill(std::string("press Win_A ") + (first ? "Button_b02" : "Button_b03") +
+                             "\npress Win3 BUTTON_1\nsleep 60000\n",
+                         [&] { return sizeOf(grows) > size + 1; }, ms);
+
+            const ScenarioResult next = runScenario(run(noSg));
+            ASSERT_EQ(next.exitCode, 0) << next.stdoutText;
+            auto documents = open(files::kDocumentTable);
+            auto upper = open(files::kUpperCaseTable);
+            ASSERT_TRUE(documents && upper);
+            const auto documentIds = ids(*documents, "F11");
+            const auto twinIds = ids(*upper, "F54R");
+            const bool before = first ? documentIds == ownIds : twinIds == ownTwins;
+            EXPECT_EQ(documentIds, first && before ? ownIds : allIds);
+            EXPECT_EQ(twinIds, !first && !before ? allTwins : ownTwins);
+            // Between the merges the journal says so; otherwise none is left.
+            const bool between = first != before;
+            EXPECT_EQ(fs::exists(files::kMergeJournal), between);
+            if (!between) EXPECT_TRUE(next.hasLine("box info||Записи SG не найдены."));
+        }
+    }
+}
+
+// A subset cut killed at a random point: the merge refuses the part it left,
+// or takes in the whole subset when the cut had finished.
+TEST_F(KillScenario, ASubsetCutKilledAnywhereIsRefusedByTheMerge) {
+    constexpr int kRecords = 3000;
+    std::vector<Row> documents;
+    for (int n = 1; n <= kRecords; ++n)
+        documents.push_back({{{"F11", std::to_string(n)}, {"F51_1", "A01B 1/00"}}});
+    create::testing::writePair(work(), "base", documents);
+    ASSERT_TRUE(collection::BASESET());
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int kill = 0; kill < kKills; ++kill) {
+        fs::remove(files::kSubsetMark);
+        const int ms = std::uniform_int_distribution<int>(0, 200)(random);
+        SCOPED_TRACE("killed " + std::to_string(ms) + " ms into the cut");
+        startAndKill(
+            "press Win_A Button_b13\nselect win_1 obrw 1\nkey win_1 Space\npress win_1 Btn_1\n"
+            "sleep 60000\n",
+            [&] { return fs::exists(files::kSubsetMark); }, ms);
+        const bool unfinished = fs::exists(files::kSubsetMark);
+        const ScenarioResult merge = runScenario(
+            run(std::string("press Win_A Button_b02\n") + (unfinished ? "" : "close Win3\n") +
+                "close Win_A\n"));
+        ASSERT_EQ(merge.exitCode, 0) << merge.stdoutText;
+        EXPECT_EQ(merge.hasLine("box stop||Выборка по выпускам не завершена: в base2.db1 и "
+                                "base2.db2 только часть выборки. Запустите выборку заново."),
+                  unfinished)
+            << merge.stdoutText;
+        if (!unfinished) {
+            EXPECT_EQ(create::testing::recordCount(work() / files::kSubsetDocumentTable),
+                      std::uint32_t(kRecords));
+        }
+        EXPECT_EQ(create::testing::recordCount(work() / files::kDocumentTable),
+                  std::uint32_t(kRecords));
     }
 }
 
@@ -145,22 +285,19 @@ TEST_F(KillScenario, AnIndexBuildKilledAnywhereLeavesOnlyWholeIndexes) {
             [&] { return fs::exists(first); }, ms, "20");
 
         std::string missing;
-        std::size_t missingCount = 0;
         for (const std::string_view index : files::kIndexSet) {
             const hsx::IndexFit fit = hsx::checkIndex(std::string(index), kRecords).fit;
             // Never a file cut short or of another count: whole or not there.
             ASSERT_TRUE(fit == hsx::IndexFit::Whole || fit == hsx::IndexFit::Missing) << index;
-            if (fit != hsx::IndexFit::Missing) continue;
-            missing += (missing.empty() ? "" : ", ") + std::string(index);
-            ++missingCount;
+            if (fit == hsx::IndexFit::Missing)
+                missing += (missing.empty() ? "" : ", ") + std::string(index);
         }
-        // The version stamp takes a whole set (or none), and refuses a part.
+        // The version stamp takes only the whole set, and names what is missing.
         const ScenarioResult next = runScenario(run("press Win_A Button_b16\nclose Win_A\n"));
         ASSERT_EQ(next.exitCode, 0) << next.stdoutText;
-        if (missingCount > 0 && missingCount < files::kIndexSet.size()) {
-            EXPECT_TRUE(next.hasLine(
-                "box stop|Ошибка|Папка программы: Индексы не соответствуют базе данных: " +
-                missing + ".\\nВерсия не выставлена."))
+        if (!missing.empty()) {
+            EXPECT_TRUE(next.hasLine("box stop|Ошибка|Папка программы: Не найдены индексы: " +
+                                     missing + ".\\nВерсия не выставлена."))
                 << next.stdoutText;
         } else {
             EXPECT_TRUE(next.lines.empty()) << next.stdoutText;

@@ -4,12 +4,15 @@
 
 #include "collection/files.h"
 #include "create/button_handlers.h"
+#include "create/core/collection_marks.h"
+#include "create/core/document_pair.h"
 #include "create/core/record_append.h"
 #include "create/operation_window.h"
 #include "create/pair_check.h"
 #include "create/progress.h"
 #include "create/step_check.h"
 #include "platform/kit/kit.h"
+#include "platform/os/files.h"
 #include "platform/table/work_areas.h"
 
 namespace create {
@@ -20,31 +23,53 @@ namespace files = collection::files;
 constexpr const char* kSourceAlias = "table";
 constexpr const char* kTargetAlias = "MAINBASE";
 
-// The first merge appends documents to a whole pair; the second appends their
-// twins to the collection's pair that the first has left ahead by the source's
-// count. Either takes only a whole source pair.
-bool pairsReady(bool first) {
-    auto& areas = table::WorkAreas::instance();
-    table::Table& source = *areas.byAlias(kSourceAlias);
-    table::Table& target = *areas.byAlias(kTargetAlias);
-    if (first) {
-        return pairReady(source, *openForCheck(files::kSubsetUpperCaseTable)) &&
-               pairReady(target, *openForCheck(files::kUpperCaseTable));
+bool sourceCutWhole() {
+    if (!subsetCutUnfinished()) return true;
+    kit::msgStop(subsetCutUnfinishedText());
+    return false;
+}
+
+bool firstMergeReady(table::Table& source, table::Table& target) {
+    if (!sourceCutWhole()) return false;
+    if (!os::fileExists(std::string(files::kSubsetUpperCaseTable))) {
+        kit::msgStop(
+            kit::cp("Файл base2.db2 не найден: записям base2.db1 не будет пары в base.db2. "
+                    "Объединение не выполнено."));
+        return false;
     }
-    return pairReady(*openForCheck(files::kSubsetDocumentTable), source) &&
-           pairAwaitsTwins(*openForCheck(files::kDocumentTable), target, source);
+    return pairIsWhole(source, *openForCheck(files::kSubsetUpperCaseTable)) &&
+           pairReady(target, *openForCheck(files::kUpperCaseTable));
+}
+
+bool secondMergeReady(table::Table& source, table::Table& target) {
+    if (!sourceCutWhole() || !pairIsWhole(*openForCheck(files::kSubsetDocumentTable), source))
+        return false;
+    const auto documents = openForCheck(files::kDocumentTable);
+    const auto awaited = collectionPairReady(*documents, target, PairStep::SecondMerge);
+    if (!awaited) return false;
+    const auto twins = recordsToAppend(source);
+    check(twins.status());
+    if (*twins == *awaited) return true;
+    kit::msgStop(*awaited == 0
+                     ? kit::cp("Объединение баз - 1 не выполнено: base.db1 не ждёт записей "
+                               "base2.db2.")
+                     : *mergeMismatch(*documents, target, source, *twins));
+    return false;
 }
 
 void openMerge(std::string_view source, std::string_view target, void (*worker)()) {
     auto& areas = table::WorkAreas::instance();
     check(areas.use(2, std::string(source), kSourceAlias));
     check(areas.use(1, std::string(target), kTargetAlias));
-    if (!pairsReady(source == files::kSubsetDocumentTable)) {
+    table::Table& from = *areas.byAlias(kSourceAlias);
+    table::Table& to = *areas.byAlias(kTargetAlias);
+    const bool first = source == files::kSubsetDocumentTable;
+    if (!(first ? firstMergeReady(from, to) : secondMergeReady(from, to))) {
         areas.closeAll();
         return;
     }
-    // After the check, which may have dropped a half pair and moved the source.
-    areas.byAlias(kSourceAlias)->goTo(1);
+    // After the checks, which may have moved the source; its first live record.
+    check(from.goTop());
     progressReset(true);
     showOperationWindow({.title = kit::cp("Добавить"),
                          .width = 400,
@@ -56,20 +81,27 @@ void openMerge(std::string_view source, std::string_view target, void (*worker)(
     areas.closeAll();
 }
 
-void mergeAll(std::span<const std::string_view> fields) {
+// The journal keeps the counts the merge starts from until its appends are
+// on disk; `other` is the pair's table the merge does not append to.
+void mergeAll(std::span<const std::string_view> fields, bool first) {
     auto& areas = table::WorkAreas::instance();
     table::Table* source = areas.byAlias(kSourceAlias);
     table::Table* target = areas.byAlias(kTargetAlias);
-    if (source && target) {
+    if (source && target && !source->eof()) {
         auto appender = RecordAppender::make(*source, *target, fields);
         check(appender.status());
-        // By number: a deleted record is appended, marked, even while deleted
-        // records are hidden, or the second merge would pair other records.
+        const std::uint32_t other =
+            openForCheck(first ? files::kUpperCaseTable : files::kDocumentTable)->recordCount();
+        const std::uint32_t before = target->recordCount();
+        check(first ? startMerge(true, before, other) : startMerge(false, other, before));
         while (!source->eof()) {
             check(appender->append(*source, *target));
-            source->goTo(source->recNo() + 1);
+            check(source->skip(1));
             progressRow();
         }
+        check(target->commit());
+        const std::uint32_t after = target->recordCount();
+        check(first ? finishMerge(after, other) : finishMerge(other, after));
     }
     progressDone(kit::cp(". Импорт файла закончен."));
 }
@@ -88,12 +120,12 @@ void ADD_BASE2() {
 
 void PROC_TO_ADDBASE() {
     kit::Routine r("PROC_TO_ADDBASE");
-    mergeAll(kMergedDocumentFields);
+    mergeAll(kMergedDocumentFields, true);
 }
 
 void PROC_TO_ADDBASE2() {
     kit::Routine r("PROC_TO_ADDBASE2");
-    mergeAll(kMergedUpperCaseFields);
+    mergeAll(kMergedUpperCaseFields, false);
 }
 
 namespace {

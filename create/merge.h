@@ -1,8 +1,10 @@
 // Merging the subset or merge pair into the collection: "Объединение баз - 1"
 // appends base2.db1 to base.db1, "Объединение баз - 2" base2.db2 to base.db2.
-// Every source record is appended with its deletion mark, in record order,
-// whether or not deleted records are hidden, so that the two merges keep the
-// pairing of a paired source.
+// Source records are appended unmarked, in record order; while deleted records
+// are hidden, those marked deleted are passed over. Each merge keeps the merge
+// journal (collection_marks.h) while it appends, so that a merge killed midway
+// is rolled back by the next step that checks the pair, and the first leaves
+// the journal's "between" stage that the second takes the pair in.
 #pragma once
 
 namespace create {
@@ -11,15 +13,18 @@ namespace create {
 // record and base.db1 (area 1, MAINBASE), resets the progress counters and
 // shows the operation window "Добавить"; closes every table when it has been
 // closed. A table that cannot be opened ends the program through the error
-// handler. Before the window, both pairs are checked, each twin opened for the
-// check alone: base2.db1 with base2.db2 and base.db1 with base.db2 (pairReady);
-// a mismatch gets the stop box, and no window.
+// handler. Before the window: a subset cut that did not finish, or a missing
+// base2.db2 (its twins could never follow), get a stop box; base2.db1 and
+// base2.db2 must hold as many records (pairIsWhole), and the collection's pair
+// must be ready (pairReady), each twin opened for the check alone. A refusal
+// shows no window.
 void ADD_BASE();
 
 // Handler of Button_b03: the same with base2.db2 and base.db2. The source
 // pair is checked as above; the collection's pair must stand as the first
-// merge leaves it, base.db1 holding the records of base.db2 and base2.db2
-// (pairAwaitsTwins), no half pair dropped.
+// merge leaves it (PairStep::SecondMerge), and the records this merge is to
+// append must be as many as base.db1 is ahead (without the first merge's
+// journal: none).
 void ADD_BASE2();
 
 // The workers: append from the source's current record to its end, counting

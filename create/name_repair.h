@@ -4,8 +4,9 @@
 // базе"). Each step closes all tables, walks its table from record 1 and ends
 // with an information box; a table that is missing or held by another program
 // gets a stop box naming it, and nothing is changed. base.db1 is walked only
-// when base.db2, opened beside it for the check, holds as many records
-// (pairReady); otherwise the stop box naming both counts.
+// when base.db2, opened beside it for the check, holds as many records and no
+// step left the pair unfinished (pairReady); otherwise the pair check's stop
+// box.
 #pragma once
 
 namespace create {

@@ -15,17 +15,20 @@ bool pairIsWhole(const table::Table& documents, const table::Table& upper) {
     return false;
 }
 
-bool pairReady(table::Table& documents, table::Table& upper) {
-    (void)dropHalfPair(documents, upper);
-    return pairIsWhole(documents, upper);
+std::optional<std::uint32_t> collectionPairReady(table::Table& documents, table::Table& upper,
+                                                 PairStep step) {
+    const auto readiness = readyCollectionPair(documents, upper, step);
+    check(readiness.status());
+    if (!readiness->restored.empty()) kit::msgInfo(readiness->restored);
+    if (!readiness->ready()) {
+        kit::msgStop(readiness->refusal);
+        return std::nullopt;
+    }
+    return readiness->awaitedTwins;
 }
 
-bool pairAwaitsTwins(const table::Table& documents, const table::Table& upper,
-                     const table::Table& sourceUpper) {
-    const auto mismatch = mergeMismatch(documents, upper, sourceUpper);
-    if (!mismatch) return true;
-    kit::msgStop(*mismatch);
-    return false;
+bool pairReady(table::Table& documents, table::Table& upper) {
+    return collectionPairReady(documents, upper, PairStep::Other).has_value();
 }
 
 std::unique_ptr<table::Table> openForCheck(std::string_view file) {

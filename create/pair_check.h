@@ -1,9 +1,13 @@
-// The pair check of the steps that read or write base.db1 and base.db2.
+// The pair checks of the steps that read or write base.db1 and base.db2, or
+// the subset pair base2.db1 and base2.db2.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "create/core/collection_marks.h"
 #include "platform/table/table.h"
 
 namespace create {
@@ -12,16 +16,15 @@ namespace create {
 // stop box naming both counts and returns false: the step then changes nothing.
 bool pairIsWhole(const table::Table& documents, const table::Table& upper);
 
-// pairIsWhole after dropHalfPair: the check of a step that opened the pair.
-// A half pair that cannot be dropped (a read-only open) is refused like any
-// other mismatch.
-bool pairReady(table::Table& documents, table::Table& upper);
+// readyCollectionPair over the collection's pair with its boxes: the
+// information box of what a killed step's mark undid, then the stop box of a
+// refusal. The base.db1 lead that the second merge is to fill, or nothing when
+// the step is refused. An engine error goes to the error handler.
+std::optional<std::uint32_t> collectionPairReady(table::Table& documents, table::Table& upper,
+                                                 PairStep step);
 
-// The second merge's check of the collection's pair: base.db1 holds the
-// records of base.db2 and of the source's twins still to come (mergeMismatch);
-// otherwise the stop box naming the three counts, and false.
-bool pairAwaitsTwins(const table::Table& documents, const table::Table& upper,
-                     const table::Table& sourceUpper);
+// collectionPairReady for a step that takes only a whole pair.
+bool pairReady(table::Table& documents, table::Table& upper);
 
 // Opens `file`, the other half of a pair of which a step holds one table,
 // exclusively for the check alone; the caller drops it after the check. A

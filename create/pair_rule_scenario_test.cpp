@@ -1,11 +1,12 @@
 // Every step of the real builder that reads or writes a pair of twin tables,
-// over pairs one record apart: a base.db2 one longer (or a base.db1 two
-// longer) gets the stop box naming the counts and changes no byte; a base.db1
-// one longer, the half pair a killed copy leaves, is dropped and the step goes
-// on.
+// over pairs out of step: without a mark of a killed step saying why, the
+// stop box naming the counts, and no byte changed; after the first merge (its
+// journal's "between" stage) every step but the second merge is refused and
+// changes nothing, whatever the counts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,12 +31,14 @@ struct Counts {
     int db1, db2, sub1 = -1, sub2 = -1;
 };
 
-// A layout of the pairs before a step; `box` the stop box it gets, or empty
-// when the step goes on and leaves `after`.
+// A layout of the pairs before a step, with the merge journal's lines when
+// there is one; `box` the stop box it gets, or empty when the step goes on and
+// leaves `after`.
 struct Layout {
     Counts before;
     std::string box;
     Counts after{};
+    std::string journal = "";
 };
 
 struct Step {
@@ -51,11 +54,22 @@ std::string pairBox(const std::string& stem, int documents, int upper) {
            ".";
 }
 
-// The collection's pair one record apart either way, and two apart.
+std::string awaitsBox(int documents, int upper) {
+    return "Объединение баз - 2 не выполнено: base.db1 ждёт записей base2.db2.\\nbase.db1: " +
+           std::to_string(documents) + ", base.db2: " + std::to_string(upper) + ".";
+}
+
+std::string between(int documents, int upper) {
+    return "between\n" + std::to_string(documents) + "\n" + std::to_string(upper) + "\n";
+}
+
+// The collection's pair one record apart either way, two apart, and as the
+// first merge of one document leaves it.
 const std::vector<Layout> kCollectionLayouts = {
     {{3, 4}, pairBox("base", 3, 4)},
     {{4, 2}, pairBox("base", 4, 2)},
-    {{3, 2}, "", {2, 2}},
+    {{3, 2}, pairBox("base", 3, 2)},
+    {{4, 3}, awaitsBox(4, 3), {}, between(4, 3)},
 };
 
 std::string mergeBox(int documents, int upper, int sourceUpper) {
@@ -84,8 +98,8 @@ int count(const fs::path& table) {
 class PairRuleScenario : public CreateScenario {
   protected:
     void lay(const Counts& c) {
-        for (const char* f :
-             {"base.db1", "base.db2", "base.fpt", "base2.db1", "base2.db2", "base2.fpt"})
+        for (const char* f : {"base.db1", "base.db2", "base.fpt", "base2.db1", "base2.db2",
+                              "base2.fpt", "base.merge"})
             fs::remove(work() / f);
         namespace t = create::testing;
         t::writeTable(work() / "base.db1", collection::kDocumentRecord, documents(c.db1));
@@ -108,6 +122,7 @@ class PairRuleScenario : public CreateScenario {
                          std::to_string(c.db2) + " " + std::to_string(c.sub1) + "/" +
                          std::to_string(c.sub2));
             lay(c);
+            if (!l.journal.empty()) std::ofstream(work() / "base.merge") << l.journal;
             const auto before = filesOf(work());
             const bool refused = !l.box.empty();
             const ScenarioResult res =
@@ -149,14 +164,36 @@ Step checkedAtStart(const char* name, const std::string& button, const std::stri
     return {name, start + "close Win3\n", start + wait + "close Win3\n", kCollectionLayouts};
 }
 
-TEST_F(PairRuleScenario, CopyCataloguesIndexesAndVersionStamp) {
+// Every step that checks the collection's pair, as each refuses it.
+std::vector<Step> collectionSteps() {
     Step stamp = plain("version stamp", "Button_b16");
     stamp.boxStart = "box stop|Ошибка|Папка программы: ";
     stamp.boxEnd = "\\nВерсия не выставлена.";
-    for (const Step& step :
-         {checkedAtOpen("copy", "Button_a05"), checkedAtOpen("catalogues", "Button_a11"),
-          checkedAtOpen("indexes", "Button_a12"), stamp})
+    const std::string subset = "press Win_A Button_b13\npress win_1 Btn_1\nclose win_1\n";
+    Step cut{"subset", subset, subset, kCollectionLayouts};
+    return {checkedAtOpen("copy", "Button_a05"),
+            checkedAtOpen("catalogues", "Button_a11"),
+            checkedAtOpen("indexes", "Button_a12"),
+            stamp,
+            plain("empty documents", "Button_b05"),
+            plain("one country", "Button_b06"),
+            plain("pack", "Button_a16"),
+            checkedAtStart("duplicate search", "Button_a15"),
+            checkedAtStart("duplicate removal", "Button_a13"),
+            cut,
+            plain("name check", "Button_b10"),
+            plain("name repair", "Button_b11"),
+            checkedAtStart("picture loading", "Button_a08",
+                           "Всего добавлено файлов 0. Добавление завершено.")};
+}
+
+TEST_F(PairRuleScenario, EveryStepOverTheCollectionPair) {
+    for (Step step : collectionSteps()) {
+        // The stamp names the first merge's stage, not the counts.
+        if (std::string(step.name) == "version stamp")
+            step.layouts.back().box = "Объединение баз - 2 не выполнено.";
         runStep(step);
+    }
 }
 
 TEST_F(PairRuleScenario, Merges) {
@@ -167,48 +204,66 @@ TEST_F(PairRuleScenario, Merges) {
              {
                  {{3, 4, 2, 2}, pairBox("base", 3, 4)},
                  {{4, 2, 2, 2}, pairBox("base", 4, 2)},
-                 {{3, 2, 2, 2}, "", {2, 2, 2, 2}},
+                 {{3, 2, 2, 2}, pairBox("base", 3, 2)},
+                 {{3, 2, 1, 1}, awaitsBox(3, 2), {}, between(3, 2)},
                  {{2, 2, 2, 3}, pairBox("base2", 2, 3)},
                  {{2, 2, 4, 2}, pairBox("base2", 4, 2)},
-                 {{2, 2, 3, 2}, "", {2, 2, 2, 2}},
+                 {{2, 2, 3, 2}, pairBox("base2", 3, 2)},
+                 {{2, 2, 2, 2}, "", {2, 2, 2, 2}},
              }});
     // The second merge takes the collection's pair as the first has left it:
-    // base.db1 ahead by the source's twins, no more and no less.
+    // the journal's "between" counts, and base.db1 ahead by the source's
+    // twins, no more and no less.
+    const std::string unfit = "Файл base.merge не соответствует базе данных. Ничего не "
+                              "изменено.\\nbase.merge: 4, 2; base.db1: 5, base.db2: 2.";
     runStep({"second merge",
              second,
              second + "close Win3\n",
              {
-                 {{3, 2, 2, 2}, mergeBox(3, 2, 2)},
-                 {{5, 2, 2, 2}, mergeBox(5, 2, 2)},
-                 {{2, 2, 2, 2}, mergeBox(2, 2, 2)},
-                 {{4, 2, 2, 3}, pairBox("base2", 2, 3)},
-                 {{4, 2, 4, 2}, pairBox("base2", 4, 2)},
-                 {{4, 2, 3, 2}, "", {4, 2, 2, 2}},
+                 {{4, 2, 2, 2}, pairBox("base", 4, 2)},
+                 {{2, 2, 2, 2}, "Объединение баз - 1 не выполнено: base.db1 не ждёт записей "
+                                "base2.db2."},
+                 {{5, 2, 2, 2}, unfit, {}, between(4, 2)},
+                 {{5, 2, 2, 2}, mergeBox(5, 2, 2), {}, between(5, 2)},
+                 {{4, 2, 2, 3}, pairBox("base2", 2, 3), {}, between(4, 2)},
+                 {{4, 2, 4, 2}, pairBox("base2", 4, 2), {}, between(4, 2)},
+                 {{4, 2, 2, 2}, "", {4, 2, 2, 2}, between(4, 2)},
              }});
 }
 
-TEST_F(PairRuleScenario, DeletionsAndPack) {
-    for (const Step& step : {plain("empty documents", "Button_b05"),
-                             plain("one country", "Button_b06"), plain("pack", "Button_a16")})
-        runStep(step);
-}
-
-TEST_F(PairRuleScenario, DuplicateSearchAndRemoval) {
-    for (const Step& step : {checkedAtStart("duplicate search", "Button_a15"),
-                             checkedAtStart("duplicate removal", "Button_a13")})
-        runStep(step);
-}
-
-TEST_F(PairRuleScenario, SubsetNameRepairAndPictures) {
-    const std::string subset = "press Win_A Button_b13\npress win_1 Btn_1\nclose win_1\n";
-    Step cut{"subset", subset, subset, kCollectionLayouts};
-    // The subset is cut only after the check: a refused run writes no base2 pair.
-    cut.layouts.back().after = {2, 2, 0, 0};
-    for (const Step& step :
-         {cut, plain("name check", "Button_b10"), plain("name repair", "Button_b11"),
-          checkedAtStart("picture loading", "Button_a08",
-                         "Всего добавлено файлов 0. Добавление завершено.")})
-        runStep(step);
+// The first merge of one document, then each step that checks the pair: each
+// is refused and no record is dropped; the second merge then pairs them.
+TEST_F(PairRuleScenario, FirstMergeOfOneDocumentThenEveryStep) {
+    const std::string merged = "press Win_A Button_b02\npress Win3 BUTTON_1\n"
+                               "waitfor 20 Win3 LABEL_D6 Всего строк 1. Импорт файла закончен.\n"
+                               "close Win3\n";
+    {
+        create::testing::InFolder in(work());
+        ASSERT_TRUE(collection::BASESET());
+    }
+    create::testing::writeTable(work() / "sp1.dbf", collection::kDocumentRecord, {});
+    lay({3, 3, 1, 1});
+    ASSERT_EQ(runScenario(run(merged + "close Win_A\n")).exitCode, 0);
+    for (const Step& step : collectionSteps()) {
+        SCOPED_TRACE(step.name);
+        const auto before = filesOf(work());
+        const ScenarioResult res = runScenario(run(step.refused + "close Win_A\n"));
+        ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
+        const bool stamp = std::string(step.name) == "version stamp";
+        EXPECT_TRUE(res.hasLine(step.boxStart +
+                                (stamp ? "Объединение баз - 2 не выполнено." : awaitsBox(4, 3)) +
+                                step.boxEnd))
+            << res.stdoutText;
+        EXPECT_EQ(filesOf(work()), before);
+    }
+    const ScenarioResult res = runScenario(
+        run("press Win_A Button_b03\npress Win3 BUTTON_1\n"
+            "waitfor 20 Win3 LABEL_D6 Всего строк 1. Импорт файла закончен.\nclose Win3\n"
+            "close Win_A\n"));
+    ASSERT_EQ(res.exitCode, 0) << res.stdoutText;
+    EXPECT_EQ(count(work() / "base.db1"), 4);
+    EXPECT_EQ(count(work() / "base.db2"), 4);
+    EXPECT_FALSE(fs::exists(work() / "base.merge"));
 }
 
 }  // namespace

@@ -36,9 +36,9 @@ void DRAW3_0();
 // "Обрабатывается строка N" after each record and "Всего добавлено файлов N.
 // Добавление завершено." (" Пропущено: N." for records passed over), then
 // closes all tables. A base.db1 that cannot be opened goes to the error
-// handler; one whose base.db2 (opened beside it for the check) holds another
-// number of records gets the stop box naming both counts (pairReady), and
-// nothing is loaded.
+// handler; one whose pair with base.db2 (opened beside it for the check) is
+// not ready gets the pair check's stop box (pairReady), and nothing is
+// loaded.
 void PROC_TO_ADD();
 
 }  // namespace create

@@ -1,5 +1,6 @@
 // Whether the collection in the current folder is whole enough to be stamped
-// for delivery: its document pair and the index files built over it.
+// for delivery: no step left unfinished, its document pair and the index files
+// built over it.
 #pragma once
 
 #include <optional>
@@ -9,12 +10,13 @@
 
 namespace create {
 
-// Nothing when the current folder holds no base.db1, or a base.db1 whose twin
-// base.db2 holds as many records (after dropHalfPair) and whose index files
-// are either none at all or all eleven whole over base.db1's records.
-// Otherwise the text of a stop box (code page 1251): the pair check's text, a
-// missing base.db2, or "Индексы не соответствуют базе данных: " with the index
-// files that are missing, cut or built over another count. Fails with the
+// Nothing when the current folder holds no base.db1, or a base.db1 that no
+// merge or copy left unfinished (unfinishedStep), whose twin base.db2 holds as
+// many records and whose eleven index files are all whole over base.db1's
+// records. Otherwise the text of a stop box (code page 1251): the unfinished
+// step, the pair check's text, a missing base.db2, "Не найдены индексы: " with
+// the index files that are missing and "Индексы не соответствуют базе данных: "
+// with those cut or built over another count. Changes nothing. Fails with the
 // table's error when base.db1 or base.db2 exists but cannot be opened.
 table::Result<std::optional<std::string>> collectionProblem();
 

@@ -24,19 +24,14 @@ std::optional<std::string> pairMismatch(const table::Table& documents, const tab
 }
 
 std::optional<std::string> mergeMismatch(const table::Table& documents, const table::Table& upper,
-                                         const table::Table& sourceUpper) {
-    const std::uint64_t expected = std::uint64_t(upper.recordCount()) + sourceUpper.recordCount();
+                                         const table::Table& sourceUpper, std::uint32_t twins) {
+    const std::uint64_t expected = std::uint64_t(upper.recordCount()) + twins;
     if (documents.recordCount() == expected) return std::nullopt;
     const std::string a = fileName(documents), b = fileName(upper), c = fileName(sourceUpper);
     return text::utf8ToCp1251("Число записей " + a + " не равно сумме записей " + b + " и " + c +
                               ".\r\n" + a + ": " + std::to_string(documents.recordCount()) + ", " +
                               b + ": " + std::to_string(upper.recordCount()) + ", " + c + ": " +
-                              std::to_string(sourceUpper.recordCount()) + ".");
-}
-
-table::Status dropHalfPair(table::Table& documents, const table::Table& upper) {
-    if (documents.recordCount() != upper.recordCount() + 1) return table::Status::ok();
-    return documents.truncate(upper.recordCount());
+                              std::to_string(twins) + ".");
 }
 
 }  // namespace create

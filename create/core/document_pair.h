@@ -4,6 +4,7 @@
 // checks that first.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,18 +18,11 @@ namespace create {
 std::optional<std::string> pairMismatch(const table::Table& documents, const table::Table& upper);
 
 // The collection's pair between the two merges: the first has appended the
-// source's documents to `documents`, the second is to append the source's
-// twins (`sourceUpper`) to `upper`. Nothing when `documents` holds as many
-// records as `upper` and `sourceUpper` together; otherwise the text of the
-// stop box naming the three files and their counts.
+// source's documents to `documents`, the second is to append `twins` records
+// of `sourceUpper` to `upper`. Nothing when `documents` holds as many records
+// as `upper` and those twins together; otherwise the text of the stop box
+// naming the three files and the counts (`twins` for the source).
 std::optional<std::string> mergeMismatch(const table::Table& documents, const table::Table& upper,
-                                         const table::Table& sourceUpper);
-
-// A copy stopped between the counts of a twin pair leaves the document table
-// exactly one record ahead of its twin: that half-written last pair is
-// dropped here, so that the tables hold both records of every pair or
-// neither. Nothing changes otherwise. Fails with the table's error when the
-// record cannot be dropped (a read-only or shared open, a damaged file).
-table::Status dropHalfPair(table::Table& documents, const table::Table& upper);
+                                         const table::Table& sourceUpper, std::uint32_t twins);
 
 }  // namespace create

@@ -34,7 +34,7 @@ TEST(DocumentPair, CountsMustAgree) {
     fs::remove_all(dir);
 }
 
-TEST(DocumentPair, SecondMergeExpectsTheSourceTwinsStillToCome) {
+TEST(DocumentPair, SecondMergeExpectsTheTwinsStillToCome) {
     const fs::path dir =
         fs::temp_directory_path() / ("create-merge-pair-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -52,7 +52,7 @@ TEST(DocumentPair, SecondMergeExpectsTheSourceTwinsStillToCome) {
                                     std::vector<Row>(documents, Row{{{"F11", "1"}}}));
         auto t = table::Table::open((dir / "base.db1").string());
         ASSERT_TRUE(t);
-        const auto mismatch = create::mergeMismatch(**t, **upper, **sourceUpper);
+        const auto mismatch = create::mergeMismatch(**t, **upper, **sourceUpper, 2);
         if (documents == 5) {
             EXPECT_EQ(mismatch, std::nullopt);
             continue;
@@ -61,33 +61,6 @@ TEST(DocumentPair, SecondMergeExpectsTheSourceTwinsStillToCome) {
                   text::utf8ToCp1251("Число записей base.db1 не равно сумме записей base.db2 и "
                                      "base2.db2.\r\nbase.db1: " +
                                      std::to_string(documents) + ", base.db2: 3, base2.db2: 2."));
-    }
-    fs::remove_all(dir);
-}
-
-TEST(DocumentPair, OnlyAHalfWrittenLastPairIsDropped) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("create-half-pair-" + std::to_string(::getpid()));
-    const struct {
-        int documents, upper, after;
-    } cases[] = {{3, 2, 2}, {2, 2, 2}, {4, 2, 4}, {2, 3, 2}, {1, 0, 0}};
-    for (const auto& c : cases) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        create::testing::writeTable(dir / "base.db1", collection::kDocumentRecord,
-                                    std::vector<Row>(c.documents, Row{{{"F11", "1"}}}));
-        create::testing::writeTable(dir / "base.db2", collection::kUpperCaseRecord,
-                                    std::vector<Row>(c.upper, Row{{{"F54R", "A"}}}));
-        auto documents = table::Table::open((dir / "base.db1").string());
-        auto upper = table::Table::open((dir / "base.db2").string());
-        ASSERT_TRUE(documents && upper);
-        EXPECT_TRUE(create::dropHalfPair(**documents, **upper)) << c.documents;
-        EXPECT_EQ((*documents)->recordCount(), std::uint32_t(c.after)) << c.documents;
-        documents->reset();
-        // The drop reached the file.
-        auto reopened = table::Table::open((dir / "base.db1").string());
-        ASSERT_TRUE(reopened);
-        EXPECT_EQ((*reopened)->recordCount(), std::uint32_t(c.after)) << c.documents;
     }
     fs::remove_all(dir);
 }

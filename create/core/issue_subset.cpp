@@ -40,11 +40,9 @@ table::Result<std::uint32_t> copyIssueSubset(table::Table& documents, table::Tab
         if (Status r = documents.readRaw(ipc, firstIpc); !r) return r;
         const int matches = occurrences(firstIpc, codes);
         if (matches == 0) continue;
-        auto deleted = documents.deleted();
-        if (!deleted) return deleted.status();
-        if (Status r = document->read(documents, *deleted); !r) return r;
+        if (Status r = document->read(documents); !r) return r;
         upper.goTo(documents.recNo());
-        if (Status r = twin->read(upper, *deleted); !r) return r;
+        if (Status r = twin->read(upper); !r) return r;
         for (int i = 0; i < matches; ++i) {
             Status r = document->appendRead(subsetDocuments, table::CountWrite::Later);
             if (r) r = twin->appendRead(subsetUpper, table::CountWrite::Later);

@@ -17,7 +17,8 @@ namespace create {
 // nowhere), appends to `subsetDocuments` a copy of the record, every field and
 // its memo included, and to `subsetUpper` a copy of the record with the same
 // number in `upper`. A record containing two codes, or a code listed twice, is
-// copied twice. Both copies carry the document's deletion mark.
+// copied twice. The copies carry no deletion mark (a record marked deleted is
+// copied unmarked while deleted records are not hidden).
 //
 // Each pair is appended as two whole records whose counts are written only
 // after both records are in place, so that a process that dies midway leaves

@@ -63,7 +63,7 @@ class IssueSubset : public ::testing::Test {
     fs::path dir;
 };
 
-TEST_F(IssueSubset, CopiesAreTheirSourcesFieldForFieldWithTheDocumentsMark) {
+TEST_F(IssueSubset, CopiesAreTheirSourcesFieldForFieldWithoutDeletionMarks) {
     const std::string picture("GIF89a\0\x1a\x01 tail", 14);
     create::testing::writeTable(
         dir / "base.db1", collection::kDocumentRecord,
@@ -101,8 +101,9 @@ TEST_F(IssueSubset, CopiesAreTheirSourcesFieldForFieldWithTheDocumentsMark) {
         }
         for (const auto& f : collection::kUpperCaseRecord)
             EXPECT_EQ(*sub2->getString(f.name), *db2->getString(f.name)) << f.name;
-        EXPECT_EQ(*sub1->deleted(), from == 3);
-        EXPECT_EQ(*sub2->deleted(), from == 3);
+        // A deleted source (record 3) is copied unmarked while not hidden.
+        EXPECT_FALSE(*sub1->deleted());
+        EXPECT_FALSE(*sub2->deleted());
     }
     sub1->goTo(2);
     EXPECT_EQ(*sub1->getMemo("DRAW"), picture);

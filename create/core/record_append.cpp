@@ -64,9 +64,8 @@ table::Result<RecordAppender> RecordAppender::makeWhole(const table::Table& sour
     return a;
 }
 
-table::Status RecordAppender::read(const table::Table& source, bool deleted) {
+table::Status RecordAppender::read(const table::Table& source) {
     record_ = blank_;
-    record_[0] = deleted ? '*' : ' ';
     memos_.clear();
     for (const Field& f : fields_) {
         if (f.memo) {
@@ -90,10 +89,16 @@ table::Status RecordAppender::appendRead(table::Table& target, table::CountWrite
 }
 
 table::Status RecordAppender::append(const table::Table& source, table::Table& target) {
-    const auto deleted = source.deleted();
-    if (!deleted) return deleted.status();
-    if (const table::Status s = read(source, *deleted); !s) return s;
+    if (const table::Status s = read(source); !s) return s;
     return appendRead(target, table::CountWrite::Now);
+}
+
+table::Result<std::uint32_t> recordsToAppend(table::Table& source) {
+    std::uint32_t n = 0;
+    table::Status s = source.goTop();
+    for (; s && !source.eof(); s = source.skip(1)) ++n;
+    if (!s) return s;
+    return n;
 }
 
 }  // namespace create

@@ -1,7 +1,7 @@
 // Appending the current record of one table to another of its kind, as the
 // merges and the issue subset do: the listed fields (or all of them) copied by
-// name, every other field blank, the deletion mark kept, and memo values
-// copied into the target's memo file.
+// name, every other field blank, no deletion mark, and memo values copied into
+// the target's memo file.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,11 @@ namespace create {
 // base2.db2 into base.db2.
 extern const std::span<const std::string_view> kMergedDocumentFields;
 extern const std::span<const std::string_view> kMergedUpperCaseFields;
+
+// The records a merge takes from `source`: from its top to its end by the
+// table layer's skip, so that records marked deleted are not counted while
+// they are hidden. Leaves the source at its end.
+table::Result<std::uint32_t> recordsToAppend(table::Table& source);
 
 class RecordAppender {
   public:
@@ -39,9 +44,9 @@ class RecordAppender {
 
     // The two halves of append(), for a record appended more than once or
     // beside another whose count is to be written with it: read() takes the
-    // source's current record with `deleted` as its mark, appendRead() appends
-    // it (CountWrite::Later leaves the count to the caller).
-    table::Status read(const table::Table& source, bool deleted);
+    // source's current record, appendRead() appends it (CountWrite::Later
+    // leaves the count to the caller).
+    table::Status read(const table::Table& source);
     table::Status appendRead(table::Table& target, table::CountWrite count) const;
 
   private:

@@ -33,8 +33,8 @@ class DocumentCopier {
     // record, so that a process killed at any point leaves both or neither:
     // each record goes whole into its file, then the document table's count,
     // then its twin's (a kill between the two counts leaves the document
-    // table one record ahead, which dropHalfPair takes back). On a failure
-    // neither record is kept.
+    // table one record ahead, which the copy's mark lets the next copy take
+    // back). On a failure neither record is kept.
     table::Status copy(const table::Table& staging, table::Table& documents, table::Table& upper);
 
   private:

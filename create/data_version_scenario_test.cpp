@@ -117,8 +117,9 @@ TEST_F(CreateScenario, StampRefusesACollectionMissingAnIndex) {
     for (const char* gone : {"i57en.hsx", "i72.hsx"}) fs::remove(work() / gone);
     const auto res = runScenario(run("press Win_A Button_b16\nclose Win_A\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stderrText << res.stdoutText;
-    EXPECT_TRUE(res.hasLine("box stop|Ошибка|Папка программы: Не найдены индексы: i57en.hsx, "
-                            "i72.hsx.\\nВерсия не выставлена."))
+    EXPECT_TRUE(
+        res.hasLine("box stop|Ошибка|Папка программы: Не найдены индексы: i57en.hsx, "
+                    "i72.hsx.\\nВерсия не выставлена."))
         << res.stdoutText;
     EXPECT_DOUBLE_EQ(storedNumber(work() / "base.set", "NV"), 0);
     EXPECT_DOUBLE_EQ(storedNumber(work() / "config.set", "NV"), 0);

@@ -120,11 +120,10 @@ TEST_F(CreateScenario, DeliveryErasesThePartFilesOfAKilledOne) {
         touch(work() / part);
     const ScenarioResult r = runScenario(run(kDeliver));
     ASSERT_EQ(r.exitCode, 0) << r.output() << r.stderrText;
-    EXPECT_EQ(entries(work()),
-              (std::vector<std::string>{".arv3.part" + running + "-0",
-                                        ".index.html.part" + gone + "-0", "arv3", "browser.set",
-                                        "config.set", "doc.set", "doctemplate.htm", "docview",
-                                        "starter"}));
+    EXPECT_EQ(entries(work()), (std::vector<std::string>{".arv3.part" + running + "-0",
+                                                         ".index.html.part" + gone + "-0", "arv3",
+                                                         "browser.set", "config.set", "doc.set",
+                                                         "doctemplate.htm", "docview", "starter"}));
 }
 
 // A copy into the collection that did not finish: nothing is delivered.
@@ -134,9 +133,10 @@ TEST_F(CreateScenario, DeliveryRefusesACollectionWhoseCopyDidNotFinish) {
     const auto before = snapshot(work());
     const ScenarioResult r = runScenario(run("press Win_A Button_b04\nwindows\nclose Win_A\n"));
     ASSERT_EQ(r.exitCode, 0) << r.output() << r.stderrText;
-    EXPECT_TRUE(r.hasLine("box stop||Перекодировка в utf8 не завершена: в base.db1 и base.db2 "
-                          "только часть записей sp1.dbf. Запустите перекодировку заново.\\n"
-                          "Внешние файлы не созданы."))
+    EXPECT_TRUE(
+        r.hasLine("box stop||Перекодировка в utf8 не завершена: в base.db1 и base.db2 "
+                  "только часть записей sp1.dbf. Запустите перекодировку заново.\\n"
+                  "Внешние файлы не созданы."))
         << r.output();
     EXPECT_EQ(r.output().find("window Win_cr"), std::string::npos) << r.output();
     EXPECT_EQ(snapshot(work()), before);

@@ -157,9 +157,8 @@ TEST_F(IssueScenario, CopiesAreTheirSourcesBesideTheIssueTables) {
 
     // Once the import window has switched hiding on, document 3 takes no part.
     create::testing::writeTable(work() / "sp1.dbf", collection::kDocumentRecord, {});
-    const ScenarioResult hidden =
-        runOk("press Win_A Button_a02\npress Win1 btnButton4\n" + open() + space(1) +
-              dblclick(15) + space(113) + build() + kEnd);
+    const ScenarioResult hidden = runOk("press Win_A Button_a02\npress Win1 btnButton4\n" + open() +
+                                        space(1) + dblclick(15) + space(113) + build() + kEnd);
     EXPECT_TRUE(hidden.hasLine("box info||Найдено 4")) << hidden.stdoutText;
     EXPECT_EQ(column(subset(), "F11"), (std::vector<std::string>{"1", "1", "2", "5"}));
 }

@@ -16,8 +16,8 @@
 
 #include "collection/collection_tables.h"
 #include "collection/files.h"
-#include "create/document_rows_fixture.h"
 #include "create/collection_fixture.h"
+#include "create/document_rows_fixture.h"
 #include "create/pair_fixture.h"
 #include "create/scenario_fixture.h"
 #include "hsx/whole.h"
@@ -119,10 +119,10 @@ TEST_F(KillScenario, ACopyKilledAnywhereIsRefusedByTheStampAndStartedOverByTheNe
         if (!unfinished) continue;
 
         // The next copy drops what the killed one appended and copies every row.
-        const ScenarioResult next = runScenario(
-            run("press Win_A Button_a05\npress Win3 BUTTON_1\n"
-                "waitfor 60 Win3 LABEL_D6 Всего строк 3000. Перекодировка завершена.\n"
-                "close Win3\nclose Win_A\n"));
+        const ScenarioResult next =
+            runScenario(run("press Win_A Button_a05\npress Win3 BUTTON_1\n"
+                            "waitfor 60 Win3 LABEL_D6 Всего строк 3000. Перекодировка завершена.\n"
+                            "close Win3\nclose Win_A\n"));
         ASSERT_EQ(next.exitCode, 0) << next.stdoutText;
         EXPECT_FALSE(fs::exists(files::kCopyMark));
         auto documents = open(files::kDocumentTable);
@@ -205,9 +205,10 @@ TEST_F(KillScenario, AMergeKilledAnywhereLeavesThePairBeforeOrAfterIt) {
                          std::to_string(ms) + " ms into it");
             const std::string_view grows = first ? files::kDocumentTable : files::kUpperCaseTable;
             const auto size = sizeOf(grows);
-            startAndKill(std::string("press Win_A ") + (first ? "Button_b02" : "Button_b03") +
-                             "\npress Win3 BUTTON_1\nsleep 60000\n",
-                         [&] { return sizeOf(grows) > size + 1; }, ms);
+            startAndKill(
+                std::string("press Win_A ") + (first ? "Button_b02" : "Button_b03") +
+                    "\npress Win3 BUTTON_1\nsleep 60000\n",
+                [&] { return sizeOf(grows) > size + 1; }, ms);
 
             const ScenarioResult next = runScenario(run(noSg));
             ASSERT_EQ(next.exitCode, 0) << next.stdoutText;
@@ -247,9 +248,9 @@ TEST_F(KillScenario, ASubsetCutKilledAnywhereIsRefusedByTheMerge) {
             "sleep 60000\n",
             [&] { return fs::exists(files::kSubsetMark); }, ms);
         const bool unfinished = fs::exists(files::kSubsetMark);
-        const ScenarioResult merge = runScenario(
-            run(std::string("press Win_A Button_b02\n") + (unfinished ? "" : "close Win3\n") +
-                "close Win_A\n"));
+        const ScenarioResult merge =
+            runScenario(run(std::string("press Win_A Button_b02\n") +
+                            (unfinished ? "" : "close Win3\n") + "close Win_A\n"));
         ASSERT_EQ(merge.exitCode, 0) << merge.stdoutText;
         EXPECT_EQ(merge.hasLine("box stop||Выборка по выпускам не завершена: в base2.db1 и "
                                 "base2.db2 только часть выборки. Запустите выборку заново."),

@@ -56,9 +56,8 @@ TEST_F(CreateScenario, MergesAppendSourceRecordsUnmarkedWithTheirPictures) {
             (*t)->goTo(1);
             ASSERT_TRUE((*t)->setMemo("DRAW", kPicture));
         }
-        const ScenarioResult res =
-            runScenario(run(c.beforeFirst + merge("Button_b02", c.total) +
-                            merge("Button_b03", c.total) + "close Win_A\n"));
+        const ScenarioResult res = runScenario(run(c.beforeFirst + merge("Button_b02", c.total) +
+                                                   merge("Button_b03", c.total) + "close Win_A\n"));
         ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
         EXPECT_TRUE(res.hasLine("window Win3\tДобавить")) << res.stdoutText;
         EXPECT_TRUE(res.hasLine("value Win3.BUTTON_1= Объединить базы "));
@@ -85,8 +84,9 @@ TEST_F(CreateScenario, SecondMergeRefusesTwinsOtherThanTheFirstMergeAppended) {
         runScenario(run(merge("Button_b02", 3) + "press Win_A Button_a02\npress Win1 btnButton4\n" +
                         "press Win_A Button_b03\nclose Win_A\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
-    EXPECT_TRUE(res.hasLine("box stop||Число записей base.db1 не равно сумме записей base.db2 и "
-                            "base2.db2.\\nbase.db1: 5, base.db2: 2, base2.db2: 2."))
+    EXPECT_TRUE(
+        res.hasLine("box stop||Число записей base.db1 не равно сумме записей base.db2 и "
+                    "base2.db2.\\nbase.db1: 5, base.db2: 2, base2.db2: 2."))
         << res.stdoutText;
     EXPECT_EQ(create::testing::recordCount(work() / "base.db1"), 5u);
     EXPECT_EQ(create::testing::recordCount(work() / "base.db2"), 2u);
@@ -99,8 +99,9 @@ TEST_F(CreateScenario, FirstMergeWithoutTheSourceTwinsIsRefused) {
     fs::remove(work() / "base2.db2");
     const ScenarioResult res = runScenario(run("press Win_A Button_b02\nwindows\nclose Win_A\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
-    EXPECT_TRUE(res.hasLine("box stop||Файл base2.db2 не найден: записям base2.db1 не будет пары "
-                            "в base.db2. Объединение не выполнено."))
+    EXPECT_TRUE(
+        res.hasLine("box stop||Файл base2.db2 не найден: записям base2.db1 не будет пары "
+                    "в base.db2. Объединение не выполнено."))
         << res.stdoutText;
     EXPECT_FALSE(res.hasLine("window Win3\tДобавить")) << res.stdoutText;
     EXPECT_EQ(pairRows(work()), (Strings{"1"}));

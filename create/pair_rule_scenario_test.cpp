@@ -214,15 +214,17 @@ TEST_F(PairRuleScenario, Merges) {
     // The second merge takes the collection's pair as the first has left it:
     // the journal's "between" counts, and base.db1 ahead by the source's
     // twins, no more and no less.
-    const std::string unfit = "Файл base.merge не соответствует базе данных. Ничего не "
-                              "изменено.\\nbase.merge: 4, 2; base.db1: 5, base.db2: 2.";
+    const std::string unfit =
+        "Файл base.merge не соответствует базе данных. Ничего не "
+        "изменено.\\nbase.merge: 4, 2; base.db1: 5, base.db2: 2.";
     runStep({"second merge",
              second,
              second + "close Win3\n",
              {
                  {{4, 2, 2, 2}, pairBox("base", 4, 2)},
-                 {{2, 2, 2, 2}, "Объединение баз - 1 не выполнено: base.db1 не ждёт записей "
-                                "base2.db2."},
+                 {{2, 2, 2, 2},
+                  "Объединение баз - 1 не выполнено: base.db1 не ждёт записей "
+                  "base2.db2."},
                  {{5, 2, 2, 2}, unfit, {}, between(4, 2)},
                  {{5, 2, 2, 2}, mergeBox(5, 2, 2), {}, between(5, 2)},
                  {{4, 2, 2, 3}, pairBox("base2", 2, 3), {}, between(4, 2)},
@@ -234,9 +236,10 @@ TEST_F(PairRuleScenario, Merges) {
 // The first merge of one document, then each step that checks the pair: each
 // is refused and no record is dropped; the second merge then pairs them.
 TEST_F(PairRuleScenario, FirstMergeOfOneDocumentThenEveryStep) {
-    const std::string merged = "press Win_A Button_b02\npress Win3 BUTTON_1\n"
-                               "waitfor 20 Win3 LABEL_D6 Всего строк 1. Импорт файла закончен.\n"
-                               "close Win3\n";
+    const std::string merged =
+        "press Win_A Button_b02\npress Win3 BUTTON_1\n"
+        "waitfor 20 Win3 LABEL_D6 Всего строк 1. Импорт файла закончен.\n"
+        "close Win3\n";
     {
         create::testing::InFolder in(work());
         ASSERT_TRUE(collection::BASESET());

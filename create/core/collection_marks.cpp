@@ -202,10 +202,10 @@ table::Result<PairReadiness> readyCollectionPair(table::Table& documents, table:
         if (Status s = rollBack(copy, documents, upper); !s) return s;
         if (Status s = finishCopy(); !s) return s;
         if (!r.restored.empty()) r.restored += "\r\n";
-        r.restored += cp(
-            "Перекодировка в utf8 была прервана. Добавленные записи удалены, перекодировка "
-            "начнётся сначала." +
-            counts(copy.documents, copy.upper));
+        r.restored +=
+            cp("Перекодировка в utf8 была прервана. Добавленные записи удалены, перекодировка "
+               "начнётся сначала." +
+               counts(copy.documents, copy.upper));
     }
     if (merge == Found::Mark) {
         if (step != PairStep::SecondMerge) {
@@ -229,7 +229,7 @@ std::optional<std::string> unfinishedStep() {
         case Found::Damaged:
             return damagedText(files::kMergeJournal);
         case Found::Mark:
-            return cp(m.stage == kFirst    ? "Объединение баз - 1 было прервано."
+            return cp(m.stage == kFirst ? "Объединение баз - 1 было прервано."
                       : m.stage == kSecond ? "Объединение баз - 2 было прервано."
                                            : "Объединение баз - 2 не выполнено.");
         case Found::None:

@@ -56,8 +56,8 @@ std::string subsetCutUnfinishedText();
 enum class PairStep { Other, Copy, SecondMerge };
 
 struct PairReadiness {
-    std::string restored;  // what a killed step's mark undid: an information box
-    std::string refusal;   // why the step must change nothing: a stop box
+    std::string restored;            // what a killed step's mark undid: an information box
+    std::string refusal;             // why the step must change nothing: a stop box
     std::uint32_t awaitedTwins = 0;  // SecondMerge: base.db1's lead over base.db2
     bool ready() const { return refusal.empty(); }
 };

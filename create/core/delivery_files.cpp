@@ -1,8 +1,8 @@
 #include "create/core/delivery_files.h"
 
 #include "platform/os/file_names.h"
-#include "platform/os/file_writing.h"
 #include "platform/os/file_time.h"
+#include "platform/os/file_writing.h"
 #include "platform/os/files.h"
 
 namespace create {

@@ -42,11 +42,10 @@ void eraseLeftParts(const std::string& target) {
         const long pid = std::strtol(digits, &end, 10);
         if (end == digits || *end != '-' || errno != 0 || pid <= 0) continue;
         const char* counter = end + 1;
-        if (*counter == '\0' || std::string(counter).find_first_not_of("0123456789") !=
-                                     std::string::npos)
+        if (*counter == '\0' ||
+            std::string(counter).find_first_not_of("0123456789") != std::string::npos)
             continue;
-        const bool running =
-            pid != ::getpid() && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+        const bool running = pid != ::getpid() && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
         if (!running) left.push_back(folder + name);
     }
     ::closedir(dir);

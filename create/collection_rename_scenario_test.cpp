@@ -53,6 +53,14 @@ TEST_F(CreateScenario, SubsetBecomesTheCollectionWholeOrNotAtAll) {
          [&] { erase("base2.db1"), erase("base2.fpt"); },
          {"base2.db2", "i11.hsx"},
          "Файл base2.db1 не найден. Переименование не выполнено."},
+        {"subset cut unfinished",
+         [] { touch(fs::path("base2.cut")); },
+         {"base2.cut", "base2.db1", "base2.db2", "base2.fpt", "i11.hsx"},
+         "Выборка по выпускам не завершена: в base2.db1 и base2.db2 только часть выборки. "
+         "Запустите выборку заново. Переименование не выполнено."},
+        // Marks of the collection removed before: they go with its indexes.
+        {"marks of the old collection",
+         [] { touch(fs::path("base.merge")), touch(fs::path("base.copy")); }, moved, nullptr},
         {"killed while linking",
          [&] { link("base2.fpt", "base.fpt"), link("base2.db2", "base.db2"); }, moved, nullptr},
         {"killed while erasing",

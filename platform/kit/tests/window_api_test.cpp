@@ -366,16 +366,14 @@ TEST_F(WindowApi, ImagesComeFromTheProgramResourcesFirst) {
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(file));
-    kit::setResourceResolver([&](const std::string& name) {
-        return name == "PIC_RES" ? file.toStdString() : std::string();
-    });
+    kit::setResource("PIC_RES", file.toStdString());
     kit::addImage("W", {.name = "I", .rect = {0, 0, 0, 0}, .file = "PIC_RES"});
     kit::addImage("W", {.name = "J", .file = "missing.png"});
     const auto* label = static_cast<QLabel*>(kit::controlWidget("W", "I"));
     EXPECT_EQ(label->pixmap().width(), 4);
     EXPECT_TRUE(static_cast<QLabel*>(kit::controlWidget("W", "J"))->pixmap().isNull());
     EXPECT_EQ(kit::getValue("W", "I"), "PIC_RES");
-    kit::setResourceResolver(nullptr);
+    kit::setResource("PIC_RES", "");
     QFile::remove(file);
 }
 

@@ -184,6 +184,17 @@ TEST_F(PictureScenario, RowWithoutDrawLeavesItsFileEmpty) {
     EXPECT_EQ(contents(work() / "exchange.idx"), "");
 }
 
+// Every text of the tool's windows fits its control ("Поле запроса:" keeps
+// its colon in the form's 8-point font).
+TEST_F(PictureScenario, EveryTextFitsItsControl) {
+    source({});
+    const ScenarioResult r =
+        tool("cutoff Form1\npress Form1 Button1\ncutoff FormConn\npress FormConn ButtonCancel\n" +
+             exportEnd(0));
+    ASSERT_EQ(r.exitCode, 0) << r.output() << r.stderrText;
+    EXPECT_EQ(r.output().find("cutoff "), std::string::npos) << r.output();
+}
+
 // "Отмена" keeps the string (here the one of picture.ini) and the export goes
 // on; a confirmed string to another database is used by the next export.
 TEST_F(PictureScenario, CancelKeepsTheStringAndOkChangesIt) {

@@ -190,7 +190,7 @@ TEST_F(Arv3Scenario, AMissingFontFileIsShownAndNothingWritten) {
     for (const std::string& l : res.lines) {
         if (l.rfind("box stop|", 0) != 0) continue;
         ++boxes;
-        EXPECT_NE(l.find("Ошибка создания PDF:"), std::string::npos) << l;
+        EXPECT_EQ(l.rfind("box stop||Ошибка создания PDF:\\nНе найден файл шрифта ", 0), 0u) << l;
         EXPECT_NE(l.find("nofonts/DejaVuSans"), std::string::npos) << l;
     }
     EXPECT_EQ(boxes, 2) << outputOf(res);

@@ -41,6 +41,18 @@ TEST_F(Arv3Scenario, HelpAndAboutOpenOnceAndCloseWithEsc) {
         EXPECT_TRUE(res.hasLine(line)) << line << "\n" << outputOf(res);
 }
 
+// The logo comes from the program itself: no file of its name lies in the
+// program folder.
+TEST_F(Arv3Scenario, AboutShowsTheLogo) {
+    write({}, sample());
+    const ScenarioResult res =
+        runScenario(run("press Win_1 PRE_HELP2\nget Win_help2 Image_1\nclose Win_1\n"));
+    ASSERT_EQ(res.exitCode, 0) << outputOf(res);
+    ASSERT_EQ(res.lines.size(), 1u) << outputOf(res);
+    EXPECT_EQ(res.lines[0].rfind("value Win_help2.Image_1=VEXA ", 0), 0u) << outputOf(res);
+    EXPECT_NE(res.lines[0], "value Win_help2.Image_1=VEXA none");
+}
+
 TEST_F(Arv3Scenario, NoHelpOrAboutWhileTheChooserIsOpen) {
     write({}, sample());
     const ScenarioResult res =

@@ -9,8 +9,8 @@ namespace arv3 {
 // Erases every plain file of `folder` (not folders, not hidden files) whose
 // name matches the DOS-style mask, letters compared without case. A file
 // that cannot be erased, or a folder that cannot be read, is passed over.
-// Returns true. Unlike the original routine it leaves the current folder as
-// it is: every caller names its folder.
+// Returns true. The current folder stays as it is: every caller names the
+// folder.
 bool DALLFILES(const std::string& mask, const std::string& folder);
 
 // "draw_1" with ".gif", ".tif", ".jpg" or ".png", "index.html", then every

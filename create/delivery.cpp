@@ -23,9 +23,9 @@ namespace files = collection::files;
 
 namespace {
 
-bool writeResource(int resource, std::string_view originalName, bool program) {
+bool writeResource(int resource, std::string_view calledName, bool program) {
     const std::string name =
-        program ? os::programFileName(originalName) : std::string(originalName);
+        program ? os::programFileName(calledName) : std::string(calledName);
     return writeDeliveredFile(state().TEKDIR + name, resources::embeddedFile(resource), program)
         .ok();
 }

@@ -75,7 +75,11 @@ class PictureScenario : public ::testing::Test {
         r.program = PICTURE_BINARY;
         r.scenario = "set Form1 Memo1 " + query + "\n" + scenario + "close Form1\n";
         r.workDir = work().string();
-        r.env = {{"XDG_RUNTIME_DIR", folders.runtimeFolder()}, {"ODBCSYSINI", odbc}};
+        // The log takes the system's time and date formats: Russian ones here.
+        r.env = {{"XDG_RUNTIME_DIR", folders.runtimeFolder()},
+                 {"ODBCSYSINI", odbc},
+                 {"LC_TIME", "ru_RU.UTF-8"},
+                 {"TZ", "UTC"}};
         r.timeoutMs = 60000;
         return runScenario(r);
     }
@@ -96,8 +100,8 @@ class PictureScenario : public ::testing::Test {
 
 const std::regex kLog(
     "value Form1\\.Memo2=(Найдено \\d+ записей\\\\n)?"
-    "Выгрузка началась в \\d{1,2}:\\d\\d:\\d\\d   \\d\\d\\.\\d\\d\\.\\d{4}\\\\n"
-    "Выгрузка закончилась в \\d{1,2}:\\d\\d:\\d\\d   \\d\\d\\.\\d\\d\\.\\d{4}\\\\n"
+    "Выгрузка началась в \\d\\d:\\d\\d:\\d\\d UTC   \\d\\d\\.\\d\\d\\.\\d{4}\\\\n"
+    "Выгрузка закончилась в \\d\\d:\\d\\d:\\d\\d UTC   \\d\\d\\.\\d\\d\\.\\d{4}\\\\n"
     "Выгрузка продолжалась: 0ч\\.0мин\\.\\d+сек\\.");
 
 bool logged(const ScenarioResult& r, const std::string& countLine) {
@@ -165,6 +169,30 @@ TEST_F(PictureScenario, FailingCountWritesNothing) {
     EXPECT_TRUE(r.hasLine("value Form1.Memo2=")) << r.output();
     EXPECT_EQ(contents(work() / "exchange.idx"), "older");
     EXPECT_TRUE(drawFiles().empty());
+}
+
+// The first row's picture file is created before its Draw is read: a query
+// without Draw leaves an empty draw1 and an empty list.
+TEST_F(PictureScenario, RowWithoutDrawLeavesItsFileEmpty) {
+    source({{"RU", "1", std::string("a")}});
+    query = "select f19, f11 from pics order by id";
+    const ScenarioResult r = tool("press Form1 Button1\npress FormConn ButtonOk\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output() << r.stderrText;
+    EXPECT_TRUE(r.hasLine("box stop|picture|ADOQuery1: поле 'Draw' не найдено")) << r.output();
+    EXPECT_EQ(drawFiles(), std::vector<std::string>{"draw1"});
+    EXPECT_EQ(contents(work() / "draw1"), "");
+    EXPECT_EQ(contents(work() / "exchange.idx"), "");
+}
+
+// Every text of the tool's windows fits its control ("Поле запроса:" keeps
+// its colon in the form's 8-point font).
+TEST_F(PictureScenario, EveryTextFitsItsControl) {
+    source({});
+    const ScenarioResult r =
+        tool("cutoff Form1\npress Form1 Button1\ncutoff FormConn\npress FormConn ButtonCancel\n" +
+             exportEnd(0));
+    ASSERT_EQ(r.exitCode, 0) << r.output() << r.stderrText;
+    EXPECT_EQ(r.output().find("cutoff "), std::string::npos) << r.output();
 }
 
 // "Отмена" keeps the string (here the one of picture.ini) and the export goes

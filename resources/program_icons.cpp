@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <string>
 
 #include "platform/kit/resources.h"
 
@@ -17,18 +16,13 @@ namespace {
 constexpr const char* kSearchIcon = ":/icons/main.png";
 constexpr const char* kBuilderIcon = ":/icons/builder.png";
 
-std::string iconFile(const std::string& name) {
-    if (name == "1MAIN_ICO") return kSearchIcon;
-    if (name == "ALERT_ICO") return ":/icons/alert.png";
-    if (name == "STOP_ICO") return ":/icons/stop.png";
-    return {};
-}
-
 }  // namespace
 
 void installProgramIcons(ProgramIcon own) {
     registerIconResources();
-    kit::setResourceResolver(iconFile);
+    kit::setResource("1MAIN_ICO", kSearchIcon);
+    kit::setResource("ALERT_ICO", ":/icons/alert.png");
+    kit::setResource("STOP_ICO", ":/icons/stop.png");
     QApplication::setWindowIcon(
         QIcon(QString::fromLatin1(own == ProgramIcon::Search ? kSearchIcon : kBuilderIcon)));
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # run_demo_test.sh BUILD_DIR: scripts/run without a display, over a small
-# sample: one line saying so, the found rows, the first row's card kept and
+# sample: one line saying so, the number found, the first 20 rows and the
+# whole list kept beside the sample, the first row's card kept and
 # its viewer started and closed, where the sample and the card are, status 0.
 set -euo pipefail
 build=$1
@@ -23,7 +24,15 @@ cat "$tmp/out"
 (RUN_INTERACTIVE=1 starts arv3 offscreen)" ] || fail "first line"
 found=$(sed -n 's/^Title search "способ": Показано документов: //p' "$tmp/out")
 [[ $found =~ ^[0-9]+$ ]] && [ "$found" -gt 0 ] || fail "no rows found"
-[ "$(grep -cE '^  [0-9]+\. [A-Z]{2} ' "$tmp/out")" -eq "$found" ] || fail "rows against $found"
+# The first 20 rows, then how many more and where all of them are.
+shown=$((found < 20 ? found : 20))
+[ "$(grep -cE '^  [0-9]+\. [A-Z]{2} ' "$tmp/out")" -eq "$shown" ] || fail "rows against $shown"
+[ "$(grep -cE '^  [0-9]+\. [A-Z]{2} ' "$tmp/found.txt")" -eq "$found" ] || fail "list against $found"
+if [ "$found" -gt 20 ]; then
+    grep -qx "  ... and $((found - 20)) more; all $found rows are in $tmp/found.txt" "$tmp/out" ||
+        fail "the line of the rest"
+fi
+grep -qx "List:   $tmp/found.txt" "$tmp/out" || fail "list path"
 first=$(sed -n 's/^  1\. \([A-Z]* [0-9]*\) .*/\1/p' "$tmp/out")
 grep -qx "Card of \"$first\" written, its viewer started and closed." "$tmp/out" || fail "card line"
 grep -qx "Sample: $sample" "$tmp/out" || fail "sample line"

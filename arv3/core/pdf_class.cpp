@@ -17,7 +17,7 @@ constexpr double kA4Long = 841.89;
 constexpr int kPrinterRows = 63;
 constexpr int kPrinterColumns = 132;
 
-// Harbour's INT: the fraction cut off towards zero.
+// INT of the page formulas: the fraction cut off towards zero.
 int whole(double v) {
     return static_cast<int>(std::trunc(v));
 }

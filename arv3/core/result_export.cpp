@@ -65,12 +65,24 @@ os::Status writeList(pdf::Document& doc, const std::vector<ExportRow>& rows) {
     }
 }
 
+// The font file that a PDF font of the report takes, looked for before the
+// report starts: a missing one is told in the program's words.
+os::Status fontFilePresent(const std::string& folder, const std::string& pdfName) {
+    const std::string file =
+        (folder.empty() ? pdf::fontFolder() : folder) + "/" + pdf::fontFileFor(pdfName);
+    if (os::fileExists(file)) return os::Status::success();
+    return os::Status::failure("Не найден файл шрифта " + file + ".");
+}
+
 }  // namespace
 
 os::Status TOPDF(int type, const std::vector<ExportRow>& ATEXT, const ExportOptions& options) {
     if (type < 1 || type > 3)
         return os::Status::failure("no report of type " + std::to_string(type));
     PDFClass report;
+    if (type < 3) {
+        if (auto st = fontFilePresent(options.fontFolder, report.cFontName); !st) return st;
+    }
     report.nType = type;  // the font size stays 9, landscape too
     report.cHeader.clear();
     report.cFileName = "test" + std::to_string(type) + (type < 3 ? ".pdf" : ".txt");
@@ -89,6 +101,7 @@ os::Status TOPDF(int type, const std::vector<ExportRow>& ATEXT, const ExportOpti
 }
 
 os::Status TOPDF2(const std::vector<ExportRow>& ATEXT, const ExportOptions& options) {
+    if (auto st = fontFilePresent(options.fontFolder, "Arial"); !st) return st;
     auto doc =
         pdf::Document::create(options.fontFolder.empty() ? pdf::fontFolder() : options.fontFolder);
     if (!doc) return doc.status;

@@ -1,18 +1,15 @@
 #include "picture/core/log_lines.h"
 
-#include <cstdio>
-
+#include "platform/os/locale_formats.h"
 #include "platform/text/codepage.h"
 
 namespace picture {
 
 namespace {
 
+// The system's long time and short date, three blanks apart.
 std::string timeAndDate(const os::LocalDateTime& t) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d   %02d.%02d.%04d", t.hour, t.minute,
-                  t.second, t.day, t.month, t.year);
-    return buffer;
+    return text::utf8ToCp1251(os::longTimeText(t) + "   " + os::shortDateText(t));
 }
 
 }  // namespace

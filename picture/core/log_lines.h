@@ -12,10 +12,11 @@ namespace picture {
 // "Найдено N записей" with the count as the server gave it.
 std::string countLine(std::string_view count);
 
-// "Выгрузка началась в H:mm:ss   dd.MM.yyyy".
+// "Выгрузка началась в " and the time and date in the system's long time and
+// short date formats, three blanks apart.
 std::string startLine(const os::LocalDateTime& when);
 
-// "Выгрузка закончилась в H:mm:ss   dd.MM.yyyy".
+// "Выгрузка закончилась в " and the time and date as in startLine.
 std::string endLine(const os::LocalDateTime& when);
 
 // "Выгрузка продолжалась: Hч.Mмин.Sсек." in whole seconds; the hours are not

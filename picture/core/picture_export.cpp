@@ -59,14 +59,16 @@ sql::Status PictureExport::exportRows(std::string_view query,
     auto list = os::LockedWriter::create(kExportList);
     if (!list) return fileFailure(list.status);
     for (long row = 1; !rows->eof(); ++row) {
-        for (const char* column : {"Draw", "f19", "f11"})
-            if (!rows->hasColumn(column)) return missingColumn(column);
+        // The picture file comes first: a row without Draw leaves it empty.
         auto picture = os::LockedWriter::create(pictureFileName(row));
         if (!picture) return fileFailure(picture.status);
-        if (os::Status s = picture.value.write(*rows->value("Draw")); !s) return fileFailure(s);
-        if (os::Status s =
-                list.value.write(exportLine(*rows->value("f19"), *rows->value("f11"), row));
-            !s)
+        const auto draw = rows->value("Draw");
+        if (!draw) return missingColumn("Draw");
+        if (os::Status s = picture.value.write(*draw); !s) return fileFailure(s);
+        const auto f19 = rows->value("f19");
+        const auto f11 = rows->value("f11");
+        if (!f19 || !f11) return missingColumn(f19 ? "f11" : "f19");
+        if (os::Status s = list.value.write(exportLine(*f19, *f11, row)); !s)
             return fileFailure(s);
         if (sql::Status s = rows->next(); !s.ok()) return s;
         if (os::Status s = picture.value.close(); !s) return fileFailure(s);

@@ -29,13 +29,13 @@ class PictureExport {
     // integer.
     sql::Status count(std::string_view countQuery, Count& out);
 
-    // Runs the query as it stands, then for each row from the first writes the
-    // file draw<N> with the row's Draw bytes (an empty file for none) and the
-    // row's line of exchange.idx, and calls afterRow with the number of rows
-    // done. Each file is replaced, never written through a link, and locked
+    // Runs the query as it stands, then for each row from the first creates
+    // the file draw<N>, writes the row's Draw bytes into it (none for NULL) and
+    // the row's line into exchange.idx, and calls afterRow with the number of
+    // rows done. Each file is replaced, never written through a link, and locked
     // while it is open: exchange.idx from its creation (after the query has
     // run) to the end. Fails on a connection or query the server refuses, a
-    // row without Draw, f19 or f11, a file that cannot be created or written,
+    // row without Draw (its draw<N> then stays empty), f19 or f11, a file that cannot be created or written,
     // or a row that cannot be read; every file is then closed at once and what
     // was written stays. The query's rows and the connection stay open after.
     sql::Status exportRows(std::string_view query, const std::function<void(long rows)>& afterRow);

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "platform/kit/error_handler.h"
+#include "platform/kit/fonts.h"
 #include "platform/kit/instance/startup_mutex.h"
 #include "platform/kit/scenario_runner.h"
 #include "platform/kit/text.h"
@@ -73,6 +74,7 @@ Application::Application(int& argc, char** argv, bool takeMutex) : impl_(std::ma
     applicationExists() = true;
     impl_->app = std::make_unique<KitQApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    detail::installFontSubstitutes();
     // Qt's own texts (context menus of text boxes) in Russian when the
     // translations are installed (Debian: qt6-translations-l10n).
     auto* translator = new QTranslator(impl_->app.get());

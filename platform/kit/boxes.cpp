@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/kit/application.h"
+#include "platform/kit/fonts.h"
 #include "platform/kit/resources.h"
 #include "platform/kit/scenario_runner.h"
 #include "platform/kit/text.h"
@@ -62,13 +63,7 @@ int showBox(const Box& box) {
 
     QMessageBox mb(qtIcon(box.icon), qtText(box.title), qtText(box.text), QMessageBox::NoButton,
                    QApplication::activeWindow());
-    if (boxFont()) {
-        QFont f = mb.font();
-        if (!boxFont()->family.empty()) f.setFamily(QString::fromStdString(boxFont()->family));
-        if (boxFont()->size > 0) f.setPointSize(boxFont()->size);
-        f.setBold(boxFont()->bold);
-        mb.setFont(f);
-    }
+    if (boxFont()) mb.setFont(detail::withFont(mb.font(), *boxFont()));
     // A program icon resource stands in for the standard icon when present.
     const bool standard = box.icon == kIconInfo || box.icon == kIconStop ||
                           box.icon == kIconExclamation || box.icon == kIconQuestion;

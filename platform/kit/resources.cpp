@@ -1,26 +1,30 @@
 #include "platform/kit/resources.h"
 
 #include <QDir>
+#include <map>
 
 namespace kit {
 namespace {
 
-std::function<std::string(const std::string&)>& resolver() {
-    static std::function<std::string(const std::string&)> r;
+std::map<std::string, std::string>& resources() {
+    static std::map<std::string, std::string> r;
     return r;
 }
 
 }  // namespace
 
-void setResourceResolver(std::function<std::string(const std::string& name)> r) {
-    resolver() = std::move(r);
+void setResource(const std::string& name, const std::string& file) {
+    if (file.empty()) {
+        resources().erase(name);
+    } else {
+        resources()[name] = file;
+    }
 }
 
 std::string resolveResource(const std::string& name) {
     if (name.empty()) return {};
-    if (resolver()) {
-        const std::string file = resolver()(name);
-        if (!file.empty() && QFileInfo::exists(QString::fromStdString(file))) return file;
+    if (const auto it = resources().find(name); it != resources().end()) {
+        if (QFileInfo::exists(QString::fromStdString(it->second))) return it->second;
     }
     const QString wanted = QString::fromStdString(name);
     const QDir dir(QDir::currentPath());

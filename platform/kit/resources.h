@@ -1,15 +1,15 @@
 // The program's icon and image resources, named as in the program ("1MAIN_ICO",
-// "df1.ico").
+// "VEXA").
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace kit {
 
-// Maps a resource name to a file path, or to "" when the program has no such
-// resource. Unset: no program resources.
-void setResourceResolver(std::function<std::string(const std::string& name)> resolver);
+// Makes `file` (a path, or a Qt resource path such as ":/icons/main.png") the
+// program's resource `name`; an empty file removes it. Each part of a program
+// adds its own names; a later call for a name replaces the earlier one.
+void setResource(const std::string& name, const std::string& file);
 
 // The file for a window icon, image or box icon: the program's resource of
 // that name first, else a file of that name in the current folder (name matched

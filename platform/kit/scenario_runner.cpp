@@ -1,6 +1,8 @@
 #include "platform/kit/scenario_runner.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPixmap>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "platform/kit/properties.h"
 #include "platform/kit/scenario_calls.h"
 #include "platform/kit/text.h"
+#include "platform/kit/text_room.h"
 #include "platform/kit/user_input.h"
 #include "platform/kit/window_registry.h"
 #include "platform/kit/windows.h"
@@ -75,6 +78,7 @@ constexpr Shape kShapes[] = {
     {"key", 1, true},      {"answer", 0, true}, {"get", 2, false},    {"dump", 2, false},
     {"windows", 0, false}, {"close", 1, false}, {"sleep", 1, false},  {"waitfor", 3, true},
     {"header", 3, false},  {"call", 1, true},     {"waittitle", 1, true},
+    {"cutoff", 1, false},
 };
 
 Command parse(int lineNo, std::string line) {
@@ -145,6 +149,19 @@ Control& needControl(WindowRec& w, const std::string& name) {
     Control* c = findControl(w, name);
     if (!c) scenarioFail("no control " + w.name + "." + name);
     return *c;
+}
+
+// A value as the runner prints and awaits it: an image also tells whether it
+// shows a picture.
+std::string shownValue(const std::string& window, Control& c) {
+    std::string value = getValue(window, c.name);
+    if (c.kind == Kind::Image) {
+        const QPixmap picture = static_cast<QLabel*>(c.widget.data())->pixmap();
+        value += picture.isNull() ? std::string(" none")
+                                  : " " + std::to_string(picture.width()) + "x" +
+                                        std::to_string(picture.height());
+    }
+    return value;
 }
 
 void dump(WindowRec& w, Control& c) {
@@ -232,7 +249,7 @@ Step runHead() {
         const std::string& ctrlName = cmd.args[2];
         if (WindowRec* w = readyWindow(winName)) {
             Control& c = needControl(*w, ctrlName);
-            if (getValue(winName, c.name) == cp(cmd.args[3])) {
+            if (shownValue(winName, c) == cp(cmd.args[3])) {
                 done();
                 return Step::Done;
             }
@@ -258,9 +275,13 @@ Step runHead() {
     done();
     // A window under a modal one takes no input, as for a person; get and
     // dump still read it.
-    if (v != "get" && v != "dump" && inputBlocked(*w)) return Step::Done;
+    if (v != "get" && v != "dump" && v != "cutoff" && inputBlocked(*w)) return Step::Done;
     if (v == "close") {
         requestClose(w->name);
+    } else if (v == "cutoff") {
+        for (const CutText& t : cutTexts(*w))
+            scenarioPrint("cutoff " + w->name + "." + t.control + " " + std::to_string(t.need) +
+                          ">" + std::to_string(t.room));
     } else if (v == "key") {
         if (!userKey(*w, cmd.args[1])) scenarioFail("unknown key " + cmd.args[1]);
     } else {
@@ -282,7 +303,7 @@ Step runHead() {
             if (c.kind != Kind::Grid) scenarioFail("not a grid " + where);
             c.grid->headerClicked(toInt(cmd, cmd.args[2]) - 1);
         } else if (v == "get") {
-            scenarioPrint("value " + where + "=" + escapeLine(getValue(w->name, c.name)));
+            scenarioPrint("value " + where + "=" + escapeLine(shownValue(w->name, c)));
         } else if (v == "dump") {
             dump(*w, c);
         }

@@ -222,10 +222,14 @@ bool userType(Control& c, const std::string& text) {
             edit->setPlainText(q);
             break;
         }
-        case Kind::CheckBox:
+        case Kind::CheckBox: {
             moveFocus(*w, &c);
-            static_cast<QCheckBox*>(c.widget.data())->setChecked(isTrueText(text));
+            // Set, never toggled: a box already so takes no click.
+            auto* box = static_cast<QCheckBox*>(c.widget.data());
+            if (box->isChecked() == isTrueText(text)) return true;
+            box->setChecked(isTrueText(text));
             break;
+        }
         default:
             return false;
     }

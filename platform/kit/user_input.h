@@ -20,8 +20,9 @@ bool inputBlocked(const WindowRec& w);
 
 // A click: button, check box, menu item or label with an action.
 void userPress(Control& c);
-// Focus into the control and its text replaced by typing; false when the
-// control takes no text.
+// Focus into the control and its text replaced by typing (a check box set to
+// the state given, clicked only when it is not in that state already); false
+// when the control takes no text.
 bool userType(Control& c, const std::string& text);
 // Row from 1; false when the control has no rows or the row does not exist.
 bool userSelect(Control& c, int row);

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "platform/kit/error_handler.h"
+#include "platform/kit/fonts.h"
 #include "platform/kit/instance/title_registry.h"
 #include "platform/kit/text.h"
 
@@ -124,16 +125,10 @@ void invokeIn(const std::string& windowName, const Action& action) {
 
 void applyFont(QWidget* widget, const std::optional<Font>& font, bool bold, bool italic) {
     if (!font && !bold && !italic) return;
-    QFont f = widget->font();
-    if (font) {
-        if (!font->family.empty()) f.setFamily(QString::fromStdString(font->family));
-        if (font->size > 0) f.setPointSize(font->size);
-        bold = bold || font->bold;
-        italic = italic || font->italic;
-    }
-    f.setBold(bold);
-    f.setItalic(italic);
-    widget->setFont(f);
+    Font f = font.value_or(Font{});
+    f.bold = f.bold || bold;
+    f.italic = f.italic || italic;
+    widget->setFont(withFont(widget->font(), f));
 }
 
 void applyGeometry(QWidget* widget, const Rect& rect, int defaultWidth, int defaultHeight) {

@@ -139,13 +139,13 @@ bool matchesMask(std::string_view mask, std::string_view name) {
     return globMatch(mask, name);
 }
 
-std::string programFileName(std::string_view originalName) {
-    constexpr std::string_view kOriginalSuffix = ".exe";
+std::string programFileName(std::string_view calledName) {
+    constexpr std::string_view kCalledSuffix = ".exe";
     constexpr std::string_view kPlatformSuffix = "";
-    std::string_view stem = originalName;
-    if (stem.size() > kOriginalSuffix.size() &&
-        sameNameIgnoringCase(stem.substr(stem.size() - kOriginalSuffix.size()), kOriginalSuffix)) {
-        stem.remove_suffix(kOriginalSuffix.size());
+    std::string_view stem = calledName;
+    if (stem.size() > kCalledSuffix.size() &&
+        sameNameIgnoringCase(stem.substr(stem.size() - kCalledSuffix.size()), kCalledSuffix)) {
+        stem.remove_suffix(kCalledSuffix.size());
     }
     return std::string(stem) + std::string(kPlatformSuffix);
 }

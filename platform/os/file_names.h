@@ -36,9 +36,9 @@ std::string resolvePath(const std::string& path);
 // in ".*" matches names without an extension too ("*.*" matches every name).
 bool matchesMask(std::string_view mask, std::string_view name);
 
-// The platform's file name of a program that the programs call by its original
-// name: the stem without a trailing ".exe" (any case), plus this platform's
-// suffix for program files, which is none ("arv3.exe" -> "arv3").
-std::string programFileName(std::string_view originalName);
+// The file name of a program that the programs call by its ".exe" name: the
+// stem without a trailing ".exe" (any case), plus this platform's suffix for
+// program files, which is none ("arv3.exe" -> "arv3").
+std::string programFileName(std::string_view calledName);
 
 }  // namespace os

@@ -66,7 +66,7 @@ TEST(ProgramFileName, DropsTheWindowsSuffix) {
         {".exe", ".exe"},
         {"doctemplate.htm", "doctemplate.htm"},
     };
-    for (const auto& [original, expected] : cases) EXPECT_EQ(programFileName(original), expected);
+    for (const auto& [called, expected] : cases) EXPECT_EQ(programFileName(called), expected);
 }
 
 TEST(ResolveName, FindsNamesWithoutRegardToCase) {

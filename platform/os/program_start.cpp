@@ -82,20 +82,20 @@ Status failure(const std::string& path, int error) {
 
 }  // namespace
 
-std::string programPath(const std::string& programFolder, std::string_view originalName) {
-    return resolveName(programFolder, programFileName(originalName));
+std::string programPath(const std::string& programFolder, std::string_view calledName) {
+    return resolveName(programFolder, programFileName(calledName));
 }
 
-Status startProgram(const std::string& programFolder, std::string_view originalName,
+Status startProgram(const std::string& programFolder, std::string_view calledName,
                     const std::vector<std::string>& arguments, StartOptions options) {
-    return startWatchedProgram(programFolder, originalName, arguments, options).status;
+    return startWatchedProgram(programFolder, calledName, arguments, options).status;
 }
 
 Result<StartedProgram> startWatchedProgram(const std::string& programFolder,
-                                           std::string_view originalName,
+                                           std::string_view calledName,
                                            const std::vector<std::string>& arguments,
                                            StartOptions options) {
-    const std::string path = programPath(programFolder, originalName);
+    const std::string path = programPath(programFolder, calledName);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return {failure(path, errno), {}};
     if (!S_ISREG(st.st_mode)) return {failure(path, EACCES), {}};

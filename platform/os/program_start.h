@@ -17,19 +17,19 @@ struct StartOptions {
     bool showWithoutActivating = false;
 };
 
-// Path of a program file in a folder: the program's original name made a file
-// name of this platform (programFileName) and found without regard to case.
+// Path of a program file in a folder: the name the programs call it by made a
+// file name of this platform (programFileName) and found without regard to case.
 // "/opt/col/" and "arv3.exe" give "/opt/col/arv3".
-std::string programPath(const std::string& programFolder, std::string_view originalName);
+std::string programPath(const std::string& programFolder, std::string_view calledName);
 
-// Starts the program `originalName` ("docview.exe") of `programFolder` with the
+// Starts the program `calledName` ("docview.exe") of `programFolder` with the
 // arguments, each passed as one argument as it stands (no shell, no quoting
 // rules), in the caller's current folder and environment. Does not wait for the
 // program, only for its start: the result tells whether it runs (missing, not
 // executable, or refused by the system, such as a file that is no program).
 // No open file of this process reaches the program, and none outlives a start
 // that failed: the caller may reopen its tables at once.
-Status startProgram(const std::string& programFolder, std::string_view originalName,
+Status startProgram(const std::string& programFolder, std::string_view calledName,
                     const std::vector<std::string>& arguments, StartOptions options = {});
 
 // A started program's process.
@@ -39,7 +39,7 @@ struct StartedProgram {
 
 // As startProgram; on success also the started process, for programRunning.
 Result<StartedProgram> startWatchedProgram(const std::string& programFolder,
-                                           std::string_view originalName,
+                                           std::string_view calledName,
                                            const std::vector<std::string>& arguments,
                                            StartOptions options = {});
 

@@ -1,4 +1,4 @@
-// The TrueType files that stand in for the PDF fonts the reports name.
+// The TrueType files embedded for the PDF fonts the reports name.
 #pragma once
 
 #include <string>
@@ -10,8 +10,8 @@ namespace pdf {
 // folder; the product never sets it.
 std::string fontFolder();
 
-// The file name, inside the font folder, of the font that stands in for a PDF
-// font name ("Courier": DejaVu Sans Mono, whose 0.6 em advance the reports'
+// The file name, inside the font folder, of the font embedded for a PDF font
+// name ("Courier": DejaVu Sans Mono, whose 0.6 em advance the reports'
 // column formula assumes; "Helvetica", "Arial": DejaVu Sans); empty for a name
 // without one.
 std::string fontFileFor(const std::string& pdfName);

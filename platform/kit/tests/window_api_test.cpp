@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -366,17 +367,36 @@ TEST_F(WindowApi, ImagesComeFromTheProgramResourcesFirst) {
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(file));
-    kit::setResourceResolver([&](const std::string& name) {
-        return name == "PIC_RES" ? file.toStdString() : std::string();
-    });
+    kit::setResource("PIC_RES", file.toStdString());
     kit::addImage("W", {.name = "I", .rect = {0, 0, 0, 0}, .file = "PIC_RES"});
     kit::addImage("W", {.name = "J", .file = "missing.png"});
     const auto* label = static_cast<QLabel*>(kit::controlWidget("W", "I"));
     EXPECT_EQ(label->pixmap().width(), 4);
     EXPECT_TRUE(static_cast<QLabel*>(kit::controlWidget("W", "J"))->pixmap().isNull());
     EXPECT_EQ(kit::getValue("W", "I"), "PIC_RES");
-    kit::setResourceResolver(nullptr);
+    kit::setResource("PIC_RES", "");
     QFile::remove(file);
+}
+
+// Sizes in points become whole pixels at 96 an inch, as the layouts take
+// them, on a screen of another resolution too (the test runs at 120 an inch,
+// platform/kit/tests/CMakeLists.txt), and the families the programs name get
+// Arial's metrics.
+TEST_F(WindowApi, FontsTakeTheLayoutsPixelsAndArialMetrics) {
+    const struct {
+        const char* family;
+        int points;
+        int pixels;
+    } cases[] = {{"Arial", 12, 16}, {"Arial", 10, 13}, {"Arial", 11, 15}, {"MS Sans Serif", 8, 11}};
+    const QString arial = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.points));
+        const std::string name = "L" + std::to_string(c.points) + c.family[0];
+        kit::addLabel("W", {.name = name, .value = "x", .font = kit::Font{c.family, c.points}});
+        const QFontInfo info(kit::controlWidget("W", name)->font());
+        EXPECT_EQ(info.pixelSize(), c.pixels);
+        EXPECT_EQ(info.family(), arial);
+    }
 }
 
 TEST_F(WindowApi, SizeHandlerRunsOnSizeChangesAfterActivation) {

@@ -158,7 +158,9 @@ std::vector<std::string> ids(table::Table& t, const char* field) {
     std::string picture;
     for (std::uint32_t n = 1; n <= t.recordCount(); ++n) {
         t.goTo(n);
-        if (memo >= 0) EXPECT_TRUE(t.readMemo(memo, picture)) << n;
+        if (memo >= 0) {
+            EXPECT_TRUE(t.readMemo(memo, picture)) << n;
+        }
         out.push_back(*t.getTrimmed(field));
     }
     return out;
@@ -223,7 +225,9 @@ TEST_F(KillScenario, AMergeKilledAnywhereLeavesThePairBeforeOrAfterIt) {
             // Between the merges the journal says so; otherwise none is left.
             const bool between = first != before;
             EXPECT_EQ(fs::exists(files::kMergeJournal), between);
-            if (!between) EXPECT_TRUE(next.hasLine("box info||Записи SG не найдены."));
+            if (!between) {
+                EXPECT_TRUE(next.hasLine("box info||Записи SG не найдены."));
+            }
         }
     }
 }

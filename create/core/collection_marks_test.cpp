@@ -94,7 +94,9 @@ TEST(CollectionMarks, ThePairIsRolledBackOnlyAsItsMarkSays) {
             EXPECT_EQ(r->refusal, text::utf8ToCp1251(c.refusal));
             EXPECT_EQ(r->awaitedTwins, c.awaited);
         }
-        if (*c.file) EXPECT_EQ(contents(c.file), c.markAfter);
+        if (*c.file) {
+            EXPECT_EQ(contents(c.file), c.markAfter);
+        }
         EXPECT_EQ(fs::exists(c.file), !c.markAfter.empty());
         // What is kept opens and reads, and takes new records with their memos.
         auto documents = table::Table::open("base.db1");

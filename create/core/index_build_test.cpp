@@ -76,7 +76,9 @@ TEST_F(BuildIndex, DeletedRecordIsIndexedUnlessHiddenWhichEndsTheIndex) {
         EXPECT_EQ(closes, 1) << c.hidden;
         // A failed index leaves no file of its own, whole or half.
         EXPECT_EQ(fs::exists(file), c.whole) << c.hidden;
-        if (c.whole) EXPECT_EQ(fs::file_size(file), 512 + 16 * 5) << c.hidden;
+        if (c.whole) {
+            EXPECT_EQ(fs::file_size(file), 512 + 16 * 5) << c.hidden;
+        }
         EXPECT_FALSE(fs::exists(file + ".new")) << c.hidden;
     }
 }
@@ -102,7 +104,9 @@ TEST_F(BuildIndex, AFailedBuildKeepsTheOldFile) {
         std::vector<std::uint32_t> failures;
         const auto built =
             create::buildIndex({file, 1, "F13", 1, "F13"}, *t,
-                               {.addFailed = [&](std::uint32_t n) { failures.push_back(n); }});
+                               {.pump = {},
+                                .addFailed = [&](std::uint32_t n) { failures.push_back(n); },
+                                .beforeClose = {}});
         c.after();
         ASSERT_TRUE(built) << c.what;
         EXPECT_FALSE(built->whole) << c.what;

@@ -237,7 +237,7 @@ void Client::close() {
 void eraseKilledDownloads(const std::string& localPath) {
     const fs::path target(localPath);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string pattern = fs::path(partPattern(target.filename())).string();
+    const std::string pattern = partPattern(target.filename());
     const std::string prefix =
         os::lowerAscii(pattern.substr(0, pattern.size() - kPartSuffix.size()));
     std::error_code ec;

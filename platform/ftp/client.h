@@ -13,7 +13,8 @@
 // Every exchange is bounded in time against a peer that stalls or drips: a
 // transfer that moves fewer than kLowSpeedFloor bytes a second over a whole
 // time-out is stopped, and each call also ends within a limit of its own
-// (open: the time-out; a transfer: the time-out plus its size at kWholeRate).
+// (open: the time-out; a download: the time-out plus its size limit at
+// kWholeRate; an upload: the time-out plus the file's size at kWholeRate).
 #pragma once
 
 #include <cstdint>

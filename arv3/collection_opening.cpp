@@ -1,5 +1,6 @@
 #include "arv3/collection_opening.h"
 
+#include <climits>
 #include <cmath>
 
 #include "arv3/core/document_rows.h"
@@ -86,6 +87,11 @@ Status takeRunValues(ProgramState& s, const table::Table& settings) {
     for (const IntValue& v : kValues) {
         auto n = number(settings, v.field);
         if (!n) return n.status();
+        // A damaged table may hold any number there (an exponent fits a narrow field).
+        if (!(*n >= INT_MIN && *n <= INT_MAX))
+            return Status::error(
+                table::StatusCode::Corrupt,
+                settings.path() + ": " + std::string(v.field) + " holds a number out of range");
         s.*v.member = static_cast<int>(*n);
     }
     if (!s.readOnlyMedium()) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "arv3/shell_fixture.h"
+#include "platform/os/files.h"
+#include "platform/table/table.h"
 #include "platform/table/work_areas.h"
 #include "platform/text/codepage.h"
 
@@ -199,6 +201,27 @@ TEST_F(CollectionOpening, TablesOnlyReadAreOpenedReadOnly) {
         EXPECT_TRUE(areas.at(10)->readOnly());  // the last catalogue
         EXPECT_FALSE(areas.at(3)->readOnly());  // config.set
     }
+}
+
+// A run value no int can hold is a damaged settings table, never a wrapped
+// or undefined number.
+TEST_F(CollectionOpening, RunValueOutOfRangeIsATableError) {
+    write({}, sample());
+    const fs::path config = root / "config.set";
+    auto opened = table::Table::open(config.string());
+    ASSERT_TRUE(opened.isOk());
+    std::size_t offset = 1;  // the deletion flag
+    for (const auto& f : (*opened)->structure()) {
+        if (f.name == "STR_MAS") break;
+        offset += f.width;
+    }
+    opened->reset();
+    std::string bytes = os::readFile(config.string()).value;
+    const std::size_t header =
+        static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8;
+    bytes.replace(header + offset, 6, "  9e99");
+    ASSERT_TRUE(os::writeFile(config.string(), bytes));
+    EXPECT_EQ(openCollection(s, true).outcome, OpenOutcome::TableError);
 }
 
 TEST_F(CollectionOpening, MissingHeaderIsATableError) {

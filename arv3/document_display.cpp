@@ -98,9 +98,17 @@ std::optional<bool> BROWSER_2(int NPAR) {
         return true;
     }
 
-    // Neither a picture nor a page that cannot be written is reported: the
-    // viewer shows what it finds.
-    (void)writeCard(s.TEKDIR + std::string(kCardTemplate), MAINBASE, s.criteria, folder);
+    // A picture that cannot be written is not reported: the page shows
+    // without it. Without its page a viewer would show an empty or another
+    // document's card, so none is started.
+    const CardOutcome card =
+        writeCard(s.TEKDIR + std::string(kCardTemplate), MAINBASE, s.criteria, folder);
+    if (!card.pageWritten) {
+        kit::msgStop(kit::cp("Не удалось записать карточку документа:") + "\r\n" +
+                         kit::cp(card.page.message()),
+                     kit::cp("Ошибка"));
+        return true;
+    }
 
     auto F19 = MAINBASE.getString("F19");
     auto F11 = MAINBASE.getString("F11");

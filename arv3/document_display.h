@@ -16,7 +16,9 @@ namespace arv3 {
 // A card: the earlier card pictures are erased, the picture and page of the
 // record written, the viewer started without activating it; with earlier
 // viewers kept it is listed in doc.set, otherwise the previous viewer is
-// closed once the new one has been started.
+// closed once the new one has been started. A page that cannot be written
+// (a full disk, a folder closed to writing) is told in a stop box and starts
+// no viewer.
 //
 // Delete mode: "Удалить эту запись?" with No as default; Yes marks the record
 // and its upper-case twin deleted. On a read-only medium it refuses with a

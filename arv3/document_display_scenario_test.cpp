@@ -95,6 +95,22 @@ TEST_F(ViewerScenario, KeptEditModeViewersClosed) {
         << ::testing::PrintToString(viewerLog());
 }
 
+// A card folder closed to writing, even to root (here /proc as the temporary
+// folder of a read-only medium): the stop box says so and no viewer starts.
+TEST_F(ViewerScenario, UnwritableCardStartsNoViewer) {
+    writeListed();
+    const ScenarioResult res =
+        runScenario(run("select Win_1 Grid_1 1\nsleep 300\nclose Win_1\n", {},
+                        {{"OS_TEST_FREE_SPACE", "0"}, {"TMPDIR", "/proc"}}));
+    ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
+    const auto told = std::count_if(res.lines.begin(), res.lines.end(), [](const std::string& l) {
+        return l.starts_with("box stop|Ошибка|Не удалось записать карточку документа:\\n") &&
+               l.find("index.html") != std::string::npos;
+    });
+    EXPECT_EQ(told, 1) << res.output();
+    EXPECT_TRUE(viewerLog().empty()) << ::testing::PrintToString(viewerLog());
+}
+
 struct Deletion {
     bool inDocuments, inUpperCase;
 };

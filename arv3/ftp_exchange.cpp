@@ -32,13 +32,12 @@ std::string writeLetter(const ProgramState& s) {
 }
 
 void transfer(ftp::Client& client, int WAY, const std::string& letter) {
-    const ProgramState& s = state();
     switch (WAY) {
         case kWayVersionFile:
-            (void)client.download(kVersionFile, os::resolveName(s.TEKDIR, kVersionFile));
+            (void)client.download(kVersionFile, versionFilePath(), kVersionFileLimit);
             break;
         case kWayUpdater:
-            (void)client.download(kUpdater, updaterPath());
+            (void)client.download(kUpdater, updaterPath(), kUpdaterLimit);
             break;
         case kWayLetter:
             if (client.upload(letter)) {
@@ -56,6 +55,10 @@ void transfer(ftp::Client& client, int WAY, const std::string& letter) {
 
 std::string updaterPath() {
     return os::programPath(state().TEKDIR, kUpdater);
+}
+
+std::string versionFilePath() {
+    return os::resolveName(state().TEKDIR, kVersionFile);
 }
 
 void FTPCONNECT(int WAY) {

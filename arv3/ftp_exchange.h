@@ -2,6 +2,7 @@
 // in, transfer, close), the one way every transfer of the program goes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace arv3 {
@@ -13,6 +14,10 @@ inline constexpr int kWayLetter = 11;      // write CLETTERTEXT to a new letter 
 
 inline constexpr const char* kVersionFile = "upgrade2.arv";
 inline constexpr const char* kUpdater = "arv3_upgrade.exe";
+// The largest files taken: a version file holds a number, and an updater
+// is some megabytes. A larger file is refused as it arrives.
+inline constexpr std::uint64_t kVersionFileLimit = 4 * 1024;
+inline constexpr std::uint64_t kUpdaterLimit = std::uint64_t{256} << 20;
 
 // Host, user and password come from arv3.ini (installation_settings.h) and
 // travel as UTF-8. Tells the user "Соединение не установлено" titled "Ошибка 1"
@@ -24,5 +29,8 @@ void FTPCONNECT(int WAY);
 
 // Path of the downloaded updater in the program folder.
 std::string updaterPath();
+
+// Path of the downloaded version file in the program folder.
+std::string versionFilePath();
 
 }  // namespace arv3

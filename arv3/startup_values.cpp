@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "arv3/ftp_exchange.h"
 #include "collection/files.h"
+#include "platform/ftp/client.h"
 #include "platform/os/attributes.h"
 #include "platform/os/file_names.h"
 #include "platform/os/files.h"
@@ -70,6 +72,9 @@ void eraseLeftoverUpdateFiles(const std::string& programFolder) {
         const std::string path = programFolder + os::programFileName(name);
         if (os::fileExists(path)) (void)os::eraseFile(path);
     }
+    // The part files of the two downloads, left when a run was killed midway.
+    for (const char* name : {kVersionFile, kUpdater})
+        ftp::eraseKilledDownloads(programFolder + os::programFileName(name));
 }
 
 }  // namespace arv3

@@ -46,7 +46,9 @@ const std::vector<std::string>& leftoverUpdateFiles();
 
 // Erases each leftover update file of `programFolder` (with its trailing
 // separator) that exists, the ".exe" ones by their program file names
-// (os::programFileName); a file that cannot be erased stays.
+// (os::programFileName), and the part files that the version file's and the
+// updater's downloads of a killed run left beside them; a file that cannot be
+// erased stays.
 void eraseLeftoverUpdateFiles(const std::string& programFolder);
 
 }  // namespace arv3

@@ -57,12 +57,19 @@ TEST(StartupValues, LeftoverUpdateFilesErased) {
         fs::temp_directory_path() / ("arv3-leftover-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    for (const char* name : {"upgrade.arv", "UPGRADE2", "arv3_upgrade", "new.arv", "keep.arv"})
-        std::ofstream(dir / name) << "x";
+    // The part files of killed downloads go too, and nothing of another form.
+    const std::vector<std::string> erased = {"upgrade.arv",          "UPGRADE2",
+                                             "arv3_upgrade",         "new.arv",
+                                             ".upgrade2.arv.a1B2c3", ".UPGRADE2.ARV.zzzzzz",
+                                             ".arv3_upgrade.Q9w8E7"};
+    const std::vector<std::string> kept = {"keep.arv", ".upgrade2.arv.a1B2c",
+                                           ".upgrade2.arv.a1-2c3", ".arv3_upgrade.exe.Q9w8E7",
+                                           ".new.arv.a1B2c3"};
+    for (const auto& names : {erased, kept})
+        for (const std::string& name : names) std::ofstream(dir / name) << "x";
     eraseLeftoverUpdateFiles(dir.string() + "/");
-    for (const char* name : {"upgrade.arv", "UPGRADE2", "arv3_upgrade", "new.arv"})
-        EXPECT_FALSE(fs::exists(dir / name)) << name;
-    EXPECT_TRUE(fs::exists(dir / "keep.arv"));
+    for (const std::string& name : erased) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
     fs::remove_all(dir);
 }
 

@@ -1,6 +1,7 @@
 #include "arv3/upgrade.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "arv3/actions.h"
 #include "arv3/core/version_number.h"
@@ -10,7 +11,6 @@
 #include "arv3/state.h"
 #include "platform/codesign/verify.h"
 #include "platform/kit/kit.h"
-#include "platform/os/file_names.h"
 #include "platform/os/files.h"
 
 namespace arv3 {
@@ -31,9 +31,14 @@ kit::Text updateQuestion() {
         "Обновить? ");
 }
 
-double announcedVersion() {
-    const auto file = os::readFile(os::resolveName(state().TEKDIR, kVersionFile));
-    return leadingNumber(file ? std::string_view(file.value) : std::string_view());
+// The version that the downloaded version file announces. A missing file is
+// an empty text (0); a file that cannot be read, one larger than any version
+// file, or one whose number is too long to be a version announces none.
+std::optional<double> announcedVersion() {
+    const std::string path = versionFilePath();
+    if (!os::fileExists(path)) return leadingNumber("");
+    const auto file = os::readSmallFile(path, kVersionFileLimit);
+    return file ? leadingNumber(file.value) : std::nullopt;
 }
 
 const bool upgradeBound = bindAction("UPGRADE", UPGRADE);
@@ -62,7 +67,9 @@ bool checkUpdater() {
 void UPGRADE() {
     kit::Routine r("UPGRADE");
     FTPCONNECT(kWayVersionFile);
-    if (!(announcedVersion() > state().NVER)) {
+    // A version that cannot be read is no newer one.
+    const std::optional<double> announced = announcedVersion();
+    if (!announced || !(*announced > state().NVER)) {
         kit::showBox({.icon = kIcon,
                       .title = kit::cp("Внимание!"),
                       .text = kit::cp("Обновлений не найдено."),

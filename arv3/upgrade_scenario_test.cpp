@@ -61,6 +61,7 @@ struct VersionCase {
     const char* name;
     std::optional<std::string> file;  // none: no version file on the server
     bool newer;
+    bool stored = true;  // kept in the program folder
 };
 
 void PrintTo(const VersionCase& c, std::ostream* os) {
@@ -85,7 +86,10 @@ TEST_P(VersionFile, NewerVersionsAreOffered) {
         EXPECT_TRUE(res.hasLine("pressed Нет"));
     }
     EXPECT_FALSE(fs::exists(updater()));
-    EXPECT_EQ(fs::exists(program() / "upgrade2.arv"), c.file.has_value());
+    EXPECT_EQ(fs::exists(program() / "upgrade2.arv"), c.file.has_value() && c.stored);
+    // Nothing of a refused download stays beside it.
+    for (const auto& entry : fs::directory_iterator(program()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".upgrade2")) << entry.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VersionCase{"equal", "1.56", false}, VersionCase{"newer", "1.57\r\n", true},
                       VersionCase{"whole", "2", true}, VersionCase{"comma", "1,57", false},
                       VersionCase{"text_before", "x1.57", false}, VersionCase{"empty", "", false},
-                      VersionCase{"missing", std::nullopt, false}));
+                      VersionCase{"missing", std::nullopt, false},
+                      VersionCase{"number_too_long", std::string(309, '9'), false},
+                      VersionCase{"file_too_large", "2" + std::string(5000, ' '), false, false}));
 
 struct ConnectionCase {
     const char* name;

@@ -1,5 +1,6 @@
 #include "arv3/viewer_title.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "arv3/core/trim.h"
@@ -14,6 +15,8 @@ std::string viewerTitleArgument(std::string_view F19, std::string_view F11, bool
         std::snprintf(number, sizeof number, "%10u", static_cast<unsigned>(record));
         argument += number;
     }
+    // A NUL would end the viewer's command-line argument, and with it its title.
+    std::replace(argument.begin(), argument.end(), '\0', ' ');
     return argument + "\"";
 }
 

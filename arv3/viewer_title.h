@@ -14,7 +14,8 @@ inline constexpr std::size_t kListedTitleWidth = 17;
 
 // A double quote, the trimmed F19, one blank, the trimmed F11 and a double
 // quote (code page 1251). In the EDIT mode the record number, right-aligned
-// in ten characters, stands before the closing quote.
+// in ten characters, stands before the closing quote. A NUL byte of a field
+// stands as a blank.
 std::string viewerTitleArgument(std::string_view F19, std::string_view F11, bool LEDITOR,
                                 std::uint32_t record);
 

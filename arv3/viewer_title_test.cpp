@@ -6,7 +6,7 @@ namespace arv3 {
 namespace {
 
 struct ArgumentCase {
-    const char *F19, *F11;
+    std::string F19, F11;
     bool LEDITOR;
     std::uint32_t record;
     const char* argument;
@@ -19,6 +19,11 @@ TEST(ViewerTitle, Argument) {
         {"SU", "100200      ", true, 123, "\"SU 100200       123\""},
         {"RU", "2000000", true, 1234567890, "\"RU 20000001234567890\""},
         {"  ", "            ", false, 1, "\" \""},
+        {"RU",
+         std::string("20\0"
+                     "01    ",
+                     9),
+         false, 1, "\"RU 20 01\""},
     };
     for (const ArgumentCase& c : cases)
         EXPECT_EQ(viewerTitleArgument(c.F19, c.F11, c.LEDITOR, c.record), c.argument)

@@ -93,9 +93,13 @@ table::Status writeCardPicture(const table::Table& MAINBASE, std::string_view CE
     return written ? table::Status::ok() : ioError(written);
 }
 
-table::Status GBK_REPORT(const std::string& PAR1_FILE, const table::Table& MAINBASE,
-                         const SearchCriteria& criteria, std::string_view CEXTPIC,
-                         const std::string& cardFolder) {
+namespace {
+
+// GBK_REPORT, telling also whether the page was written.
+table::Status writeCardPage(const std::string& PAR1_FILE, const table::Table& MAINBASE,
+                            const SearchCriteria& criteria, std::string_view CEXTPIC,
+                            const std::string& cardFolder, bool& written) {
+    written = false;
     const std::string pagePath = inFolder(cardFolder, kCardPage);
     auto record = readCardRecord(MAINBASE);
     if (!record) {
@@ -116,8 +120,18 @@ table::Status GBK_REPORT(const std::string& PAR1_FILE, const table::Table& MAINB
     const std::string page =
         makeCardPage(std::move(templateText.value), *record, criteria, CEXTPIC);
     if (const table::Status erased = eraseIfPresent(pagePath); !erased) return erased;
-    if (const os::Status written = os::writeFile(pagePath, page); !written) return ioError(written);
+    if (const os::Status st = os::writeFile(pagePath, page); !st) return ioError(st);
+    written = true;
     return templateStatus;
+}
+
+}  // namespace
+
+table::Status GBK_REPORT(const std::string& PAR1_FILE, const table::Table& MAINBASE,
+                         const SearchCriteria& criteria, std::string_view CEXTPIC,
+                         const std::string& cardFolder) {
+    bool written = false;
+    return writeCardPage(PAR1_FILE, MAINBASE, criteria, CEXTPIC, cardFolder, written);
 }
 
 CardOutcome writeCard(const std::string& PAR1_FILE, const table::Table& MAINBASE,
@@ -130,7 +144,8 @@ CardOutcome writeCard(const std::string& PAR1_FILE, const table::Table& MAINBASE
     } else {
         outcome.picture = extension.status();
     }
-    outcome.page = GBK_REPORT(PAR1_FILE, MAINBASE, criteria, outcome.CEXTPIC, cardFolder);
+    outcome.page = writeCardPage(PAR1_FILE, MAINBASE, criteria, outcome.CEXTPIC, cardFolder,
+                                 outcome.pageWritten);
     return outcome;
 }
 

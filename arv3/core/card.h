@@ -65,9 +65,10 @@ table::Status GBK_REPORT(const std::string& PAR1_FILE, const table::Table& MAINB
                          const std::string& cardFolder);
 
 struct CardOutcome {
-    std::string CEXTPIC;    // the picture's extension; empty without picture
-    table::Status picture;  // Ok also when there is no picture
-    table::Status page;
+    std::string CEXTPIC;       // the picture's extension; empty without picture
+    table::Status picture;     // Ok also when there is no picture
+    table::Status page;        // may fail for the template while the page is written
+    bool pageWritten = false;  // "index.html" of this record is in the card folder
     bool ok() const { return picture.isOk() && page.isOk(); }
 };
 

@@ -347,9 +347,15 @@ TEST_F(CardTest, DamagedPictureTypeWritesNoPictureButThePage) {
 
 TEST_F(CardTest, PageThatCannotBeWrittenIsAnError) {
     const std::string missing = (folder_ / "no_such_folder").string();
-    const CardOutcome outcome = writeCard(templatePath_, documents({kFullDocument}), {}, missing);
+    const table::Table& record = documents({kFullDocument});
+    const CardOutcome outcome = writeCard(templatePath_, record, {}, missing);
     EXPECT_EQ(outcome.picture.code(), table::StatusCode::IoError);
     EXPECT_EQ(outcome.page.code(), table::StatusCode::IoError);
+    EXPECT_FALSE(outcome.pageWritten);
+    // A missing template is an error too, but its empty page is written.
+    const CardOutcome empty = writeCard((folder_ / "none.htm").string(), record, {}, folder());
+    EXPECT_EQ(empty.page.code(), table::StatusCode::NotFound);
+    EXPECT_TRUE(empty.pageWritten);
 }
 
 TEST_F(CardTest, EarlierPicturesAreErased) {

@@ -191,6 +191,25 @@ TEST_F(InFolder, ListPagesAndBlocks) {
     EXPECT_EQ(opened.size(), 5u);
 }
 
+// A NUL byte inside a field shows as a blank in the cells of both PDF
+// exports; the rest of the field is still there.
+TEST_F(InFolder, NulInAFieldShowsAsABlank) {
+    const std::vector<ExportRow> rows = {{"A01B 1/00",
+                                          std::string("RU 20\0"
+                                                      "01001",
+                                                      11),
+                                          std::string("B\0"
+                                                      "1",
+                                                      3)}};
+    ASSERT_TRUE(TOPDF(1, rows, recording()));
+    ASSERT_TRUE(TOPDF2(rows, recording()));
+    for (const std::string& file : {dir.at("test1.pdf"), dir.at(kListPdf)}) {
+        const std::string line = pdf::testing::lineWith(pdf::testing::layoutText(file), "A01B");
+        EXPECT_NE(line.find("RU 20 01001"), std::string::npos) << file << ": " << line;
+        EXPECT_NE(line.find("B 1"), std::string::npos) << file << ": " << line;
+    }
+}
+
 TEST_F(InFolder, CsvBytes) {
     std::vector<ExportRow> rows = listOf(2);
     rows.push_back({"A,B", "say \"x\"", "line\r\nbreak"});

@@ -4,7 +4,7 @@
 
 namespace arv3 {
 
-double leadingNumber(std::string_view text) {
+std::optional<double> leadingNumber(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
     std::size_t end = at;
@@ -16,9 +16,14 @@ double leadingNumber(std::string_view text) {
         ++end;
         digits();
     }
+    if (end - at > kVersionDigitsLimit) return std::nullopt;
+    // No digit at all (nothing, or a lone ".") reads as 0.
+    if (end - at == 0 || text.substr(at, end - at) == ".") return 0.0;
     double value = 0;
-    // from_chars is locale-free; a lone "." reads as nothing, which is 0.
-    (void)std::from_chars(text.data() + at, text.data() + end, value, std::chars_format::fixed);
+    // from_chars is locale-free.
+    const std::from_chars_result read =
+        std::from_chars(text.data() + at, text.data() + end, value, std::chars_format::fixed);
+    if (read.ec != std::errc()) return std::nullopt;
     return value;
 }
 

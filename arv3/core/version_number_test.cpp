@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace arv3 {
 namespace {
 
@@ -16,7 +18,18 @@ TEST(VersionNumber, LeadingNumberOnly) {
     };
     for (const Case& c : cases) EXPECT_EQ(leadingNumber(c.text), c.value) << c.text;
     // The equal version is not newer: the same decimal text gives the same double.
-    EXPECT_FALSE(leadingNumber("1.56") > 1.56);
+    EXPECT_FALSE(*leadingNumber("1.56") > 1.56);
+}
+
+// A number too long to be a version is none, whatever its digits: never a
+// silent 0 or an infinity.
+TEST(VersionNumber, OverlongNumberIsNoVersion) {
+    const std::string longest(kVersionDigitsLimit, '9');
+    EXPECT_TRUE(leadingNumber(longest));
+    for (const std::string& text :
+         {longest + "9", std::string(309, '9'), std::string(400, '1') + ".5",
+          "1." + std::string(kVersionDigitsLimit, '0'), " " + std::string(5000, '9') + "x"})
+        EXPECT_EQ(leadingNumber(text), std::nullopt) << text.size();
 }
 
 }  // namespace

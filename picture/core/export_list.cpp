@@ -1,5 +1,7 @@
 #include "picture/core/export_list.h"
 
+#include <algorithm>
+
 namespace picture {
 
 std::string ZeroPadLeft(std::string_view text, int length) {
@@ -26,6 +28,8 @@ std::string exportLine(std::string_view f19, std::string_view f11, long row) {
     content += ZeroPadLeft(f11, 12);
     content += '\\';
     content += pictureFileName(row);
+    // A NUL inside a value is written as the blank a text field shows for it.
+    std::replace(content.begin(), content.end(), '\0', ' ');
     return SpacePadLine(content, 78);
 }
 

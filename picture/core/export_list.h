@@ -22,7 +22,8 @@ std::string pictureFileName(long row);
 
 // The line of exchange.idx for a row: f19, a blank, f11 zero-padded to 12
 // characters (neither value trimmed), a backslash and the picture file's
-// name, padded to 77 characters, CR LF.
+// name, padded to 77 characters, CR LF. A NUL byte in a value is written as
+// a blank.
 std::string exportLine(std::string_view f19, std::string_view f11, long row);
 
 }  // namespace picture

@@ -7,8 +7,8 @@ namespace {
 
 TEST(ExportList, Lines) {
     struct Case {
-        const char* f19;
-        const char* f11;
+        std::string f19;
+        std::string f11;
         long row;
         std::string content;  // the line before its blanks and CR LF
     } const cases[] = {
@@ -17,6 +17,12 @@ TEST(ExportList, Lines) {
         {"EP", "1234567890123", 2, "EP 1234567890123\\draw2"},
         {"RU", "77  ", 3, "RU 0000000077  \\draw3"},  // trailing blanks kept
         {"", "", 4, " 000000000000\\draw4"},
+        // A NUL shows as a blank and cuts nothing off.
+        {std::string("R\0", 2),
+         std::string("12\0"
+                     "34",
+                     5),
+         5, "R  000000012 34\\draw5"},
     };
     for (const auto& c : cases) {
         const std::string line = exportLine(c.f19, c.f11, c.row);

@@ -68,12 +68,19 @@ Signer TestCa::issue(const std::string& commonName, SignerOptions options) {
 }
 
 bool TestCa::writeSignedFile(const std::string& path, const std::string& content,
-                             const Signer& signer) const {
+                             const Signer& signer, const SignOptions& options) const {
     const std::string unsigned_ = base_ + "-content", signature = base_ + "-signature.der";
     std::ofstream(unsigned_, std::ios::binary) << content;
-    const bool ok = openssl(
-        folder_, {"cms", "-sign", "-binary", "-md", "sha256", "-in", unsigned_, "-signer",
-                  signer.certificate, "-inkey", signer.key, "-outform", "DER", "-out", signature});
+    std::vector<std::string> args = {
+        "cms",     "-sign",   "-binary",          "-md",    "sha256",   "-in",
+        unsigned_, "-signer", signer.certificate, "-inkey", signer.key, "-outform",
+        "DER",     "-out",    signature};
+    if (!options.certificates.empty()) {
+        args.push_back("-certfile");
+        args.push_back(options.certificates);
+    }
+    if (options.keyId) args.push_back("-keyid");
+    const bool ok = openssl(folder_, args);
     const std::string der = readAll(signature);
     std::remove(unsigned_.c_str());
     std::remove(signature.c_str());

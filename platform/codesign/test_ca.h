@@ -17,6 +17,11 @@ struct SignerOptions {
     bool digitalSignature = true;  // key usage digitalSignature, else nonRepudiation
 };
 
+struct SignOptions {
+    std::string certificates{};  // a PEM file of further certificates to carry
+    bool keyId = false;          // the signer named by its key id, not issuer and serial
+};
+
 class TestCa {
   public:
     // A self-signed root named `rootName` whose files lie in `folder`
@@ -32,8 +37,8 @@ class TestCa {
 
     // Writes `content` followed by the signer's detached CMS signature over it
     // (openssl cms -sign) in the appended layout. False when openssl failed.
-    bool writeSignedFile(const std::string& path, const std::string& content,
-                         const Signer& signer) const;
+    bool writeSignedFile(const std::string& path, const std::string& content, const Signer& signer,
+                         const SignOptions& options = {}) const;
 
   private:
     std::string folder_, base_;

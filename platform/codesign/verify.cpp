@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "platform/codesign/appended_signature.h"
+#include "platform/codesign/program_file.h"
+#include "platform/codesign/signature_form.h"
 #include "platform/os/files.h"
 
 namespace codesign {
@@ -20,7 +22,6 @@ template <class T, void (*Free)(T*)>
 struct Deleter {
     void operator()(T* p) const { Free(p); }
 };
-using Bio = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
 using Cms = std::unique_ptr<CMS_ContentInfo, Deleter<CMS_ContentInfo, CMS_ContentInfo_free>>;
 using Cert = std::unique_ptr<X509, Deleter<X509, X509_free>>;
 using Store = std::unique_ptr<X509_STORE, Deleter<X509_STORE, X509_STORE_free>>;
@@ -70,20 +71,22 @@ os::Status check(const std::string& path, const Publisher& publisher) {
         return os::Status::failure("'" + path + "': " + why);
     };
     if (publisher.name.empty()) return refused("no publisher is expected");
-    auto file = os::readFile(path);
-    if (!file) return refused("cannot be read");
-    const auto parts = splitSignedFile(file.value);
-    if (!parts) return refused("carries no signature");
+    const ProgramFile file(path);
+    if (!file.ok()) return refused("cannot be read");
+    const std::uint64_t trailerAt =
+        file.size() < kSignatureTrailerSize ? 0 : file.size() - kSignatureTrailerSize;
+    const auto trailer = file.bytesAt(trailerAt, kSignatureTrailerSize);
+    const auto layout = trailer ? signedLayout(file.size(), *trailer) : std::nullopt;
+    if (!layout) return refused("carries no signature");
+    const auto signature = file.bytesAt(layout->contentSize, layout->signatureSize);
+    if (!signature) return refused("cannot be read");
 
-    const auto* der = reinterpret_cast<const unsigned char*>(parts->signature.data());
+    const auto* der = reinterpret_cast<const unsigned char*>(signature->data());
     const unsigned char* end = der;
-    Cms cms(d2i_CMS_ContentInfo(nullptr, &end, static_cast<long>(parts->signature.size())));
-    if (!cms || end != der + parts->signature.size()) return refused("signature is damaged");
-    if (OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed ||
-        CMS_is_detached(cms.get()) != 1)
-        return refused("signature is not a detached SignedData");
-    if (sk_CMS_SignerInfo_num(CMS_get0_SignerInfos(cms.get())) != 1)
-        return refused("signature has not exactly one signer");
+    Cms cms(d2i_CMS_ContentInfo(nullptr, &end, static_cast<long>(signature->size())));
+    if (!cms || end != der + signature->size()) return refused("signature is damaged");
+    if (const std::string fault = formFault(cms.get(), *signature); !fault.empty())
+        return refused(fault);
 
     Cert root = onlyCertificate(publisher.rootCertificate);
     if (!root) return refused("trusted root '" + publisher.rootCertificate + "' is unusable");
@@ -93,13 +96,17 @@ os::Status check(const std::string& path, const Publisher& publisher) {
     // certificates; their own fitness is checked below.
     X509_STORE_set_purpose(store.get(), X509_PURPOSE_ANY);
 
-    Bio content = memory(parts->content);
+    FileSection section{&file, 0, layout->contentSize};
+    Bio content = sectionBio(section);
     if (!content) return refused("no memory");
     if (CMS_verify(cms.get(), nullptr, store.get(), content.get(), nullptr, CMS_BINARY) != 1)
         return refused("signature does not verify");
     Signers signers(CMS_get0_signers(cms.get()));
     if (!signers || sk_X509_num(signers.get()) != 1) return refused("signer not found");
     X509* signer = sk_X509_value(signers.get(), 0);
+    for (const std::string& fault :
+         {signerFault(cms.get(), signer), chainFault(cms.get(), store.get(), signer)})
+        if (!fault.empty()) return refused(fault);
     if (!fitForCodeSigning(signer)) return refused("signer's certificate is not for code signing");
     std::string name;
     if (!onlyCommonName(signer, name) || name != publisher.name)

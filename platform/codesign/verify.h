@@ -15,14 +15,17 @@ struct Publisher {
 };
 
 // Passes only when every one of these holds: the file exists and ends in a
-// signature of exactly the appended form; the signature is a detached CMS
-// SignedData with exactly one signer that verifies over every byte before it;
+// signature of exactly the appended form, with nothing after the marker; the
+// signature is a detached CMS SignedData in canonical DER (it encodes again to
+// the very same bytes) of at most kSignatureSizeLimit bytes, with exactly one
+// signer, no unsigned attributes, that verifies over every byte before it;
 // the signer's certificate chains, through certificates carried in the
 // signature, to the certificate of `publisher.rootCertificate` (the system's
 // trust store is never consulted); it carries the key usage digitalSignature
 // and the extended key usage codeSigning; its subject has exactly one common
 // name, equal to `publisher.name` (never empty). Any other file fails, with a
-// UTF-8 reason naming the file.
+// UTF-8 reason naming the file. The file is read in pieces as it is hashed,
+// never whole.
 os::Status verifySignedProgram(const std::string& path, const Publisher& publisher);
 
 }  // namespace codesign

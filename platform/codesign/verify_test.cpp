@@ -3,10 +3,14 @@
 #include "platform/codesign/verify.h"
 
 #include <gtest/gtest.h>
+#include <openssl/cms.h>
+#include <openssl/objects.h>
 
 #include <fstream>
 #include <memory>
+#include <vector>
 
+#include "platform/codesign/appended_signature.h"
 #include "platform/codesign/test_ca.h"
 #include "platform/os/scratch_folder.h"
 
@@ -36,8 +40,9 @@ class SignatureCheck : public ::testing::Test {
     static void TearDownTestSuite() { fixture.reset(); }
 
     std::string path(const std::string& name) const { return fixture->folder.at(name); }
-    std::string signedBy(const std::string& name, const Signer& s) const {
-        EXPECT_TRUE(fixture->ca.writeSignedFile(path(name), kProgram, s)) << name;
+    std::string signedBy(const std::string& name, const Signer& s,
+                         const testing::SignOptions& options = {}) const {
+        EXPECT_TRUE(fixture->ca.writeSignedFile(path(name), kProgram, s, options)) << name;
         return path(name);
     }
     Publisher expected() const { return {fixture->ca.rootCertificate(), kPublisher}; }
@@ -56,8 +61,36 @@ void writeAll(const std::string& p, const std::string& bytes) {
 
 TEST_F(SignatureCheck, RightlySignedPasses) {
     ASSERT_TRUE(fixture->ca.ok() && fixture->other.ok());
-    const os::Status st = verifySignedProgram(signedBy("good", fixture->good), expected());
-    EXPECT_TRUE(st) << st.message();
+    const std::string root = fixture->ca.rootCertificate();
+    for (const std::string& file :
+         {signedBy("good", fixture->good), signedBy("by-key-id", fixture->good, {.keyId = true}),
+          signedBy("with-root", fixture->good, {.certificates = root})}) {
+        const os::Status st = verifySignedProgram(file, expected());
+        EXPECT_TRUE(st) << st.message();
+    }
+}
+
+// The signature with an unsigned attribute of `bytes` added to its signer.
+std::string withUnsignedAttribute(const std::string& file, std::size_t contentSize,
+                                  const std::string& bytes) {
+    const std::string der =
+        file.substr(contentSize, file.size() - contentSize - kSignatureTrailerSize);
+    const auto* p = reinterpret_cast<const unsigned char*>(der.data());
+    CMS_ContentInfo* cms = d2i_CMS_ContentInfo(nullptr, &p, static_cast<long>(der.size()));
+    std::string out;
+    unsigned char* again = nullptr;
+    if (cms && CMS_unsigned_add1_attr_by_NID(sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(cms), 0),
+                                             NID_pkcs9_unstructuredName, V_ASN1_OCTET_STRING,
+                                             bytes.data(), static_cast<int>(bytes.size())) == 1) {
+        const int length = i2d_CMS_ContentInfo(cms, &again);
+        if (length > 0)
+            out = file.substr(0, contentSize) +
+                  signatureTrailer(std::string(reinterpret_cast<char*>(again),
+                                               static_cast<std::size_t>(length)));
+    }
+    OPENSSL_free(again);
+    CMS_ContentInfo_free(cms);
+    return out;
 }
 
 TEST_F(SignatureCheck, AnythingElseFails) {
@@ -71,6 +104,9 @@ TEST_F(SignatureCheck, AnythingElseFails) {
     changed[kProgram.size() + 40] ^= 1;
     writeAll(path("signature-changed"), changed);
     writeAll(path("bytes-inserted"), "x" + bytes);
+    const std::string unsignedAttribute = withUnsignedAttribute(bytes, kProgram.size(), "x");
+    ASSERT_FALSE(unsignedAttribute.empty());
+    writeAll(path("unsigned-attribute"), unsignedAttribute);
     writeAll(path("two-roots.pem"),
              readAll(fixture->ca.rootCertificate()) + readAll(fixture->other.rootCertificate()));
     const std::string root = fixture->ca.rootCertificate();
@@ -84,6 +120,10 @@ TEST_F(SignatureCheck, AnythingElseFails) {
         {"a byte of the program changed", path("content-changed"), expected()},
         {"a byte of the signature changed", path("signature-changed"), expected()},
         {"a byte inserted", path("bytes-inserted"), expected()},
+        {"an unsigned attribute added", path("unsigned-attribute"), expected()},
+        {"a certificate outside the chain carried",
+         signedBy("extra", fixture->good, {.certificates = fixture->other.rootCertificate()}),
+         expected()},
         {"another publisher", signedBy("name", fixture->otherName), expected()},
         {"no codeSigning", signedBy("eku", fixture->noCodeSigning), expected()},
         {"no digitalSignature", signedBy("ku", fixture->noDigitalSignature), expected()},
@@ -96,6 +136,26 @@ TEST_F(SignatureCheck, AnythingElseFails) {
         {"program missing", path("absent"), expected()},
     };
     for (const Case& c : cases) EXPECT_FALSE(verifySignedProgram(c.file, c.publisher)) << c.why;
+}
+
+// Every byte of a signed file counts: changed anywhere (content, signature,
+// block or marker) in its low bit, its case bit (a letter of a name, the form
+// of a tag) or its high bit (the form of a length), the file fails.
+TEST_F(SignatureCheck, EveryChangedByteFails) {
+    const std::string bytes = readAll(signedBy("flip-source", fixture->good));
+    ASSERT_TRUE(verifySignedProgram(path("flip-source"), expected()));
+    const std::string flipped = path("flipped");
+    std::vector<std::string> passed;
+    for (std::size_t at = 0; at < bytes.size(); ++at)
+        for (const unsigned char change : {0x01, 0x20, 0x80}) {
+            std::string changed = bytes;
+            changed[at] = static_cast<char>(changed[at] ^ change);
+            writeAll(flipped, changed);
+            if (verifySignedProgram(flipped, expected()))
+                passed.push_back(std::to_string(at) + " ^ " + std::to_string(change));
+        }
+    EXPECT_TRUE(passed.empty()) << bytes.size()
+                                << " bytes; passed: " << ::testing::PrintToString(passed);
 }
 
 }  // namespace

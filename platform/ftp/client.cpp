@@ -4,12 +4,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <mutex>
+
+#include "platform/os/file_names.h"
 
 namespace ftp {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr long kDefaultTimeoutMs = 60000;
 
@@ -23,14 +31,31 @@ long wholeSeconds(long milliseconds) {
     return milliseconds <= 0 ? 0 : (milliseconds + 999) / 1000;
 }
 
-size_t writeToFile(char* data, size_t size, size_t count, void* fd) {
+// The time-out plus the time `bytes` take at kWholeRate.
+long wholeMilliseconds(long timeoutMs, std::uint64_t bytes) {
+    const std::uint64_t sizeMs = bytes / kWholeRate * 1000 + bytes % kWholeRate * 1000 / kWholeRate;
+    const std::uint64_t room = static_cast<std::uint64_t>(LONG_MAX - timeoutMs);
+    return sizeMs >= room ? LONG_MAX : timeoutMs + static_cast<long>(sizeMs);
+}
+
+// The part file of a download and what it may still take.
+struct PartFile {
+    int fd = -1;
+    std::uint64_t room = 0;
+};
+
+size_t writeToFile(char* data, size_t size, size_t count, void* part) {
+    auto& to = *static_cast<PartFile*>(part);
     const size_t bytes = size * count;
+    if (bytes > to.room) return 0;  // past the size limit: aborts the transfer
     size_t done = 0;
     while (done < bytes) {
-        const ssize_t n = ::write(*static_cast<int*>(fd), data + done, bytes - done);
+        const ssize_t n = ::write(to.fd, data + done, bytes - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return 0;  // aborts the transfer
         done += static_cast<size_t>(n);
     }
+    to.room -= bytes;
     return bytes;
 }
 
@@ -45,6 +70,15 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The mkstemp pattern of a download's part file: ".name." and six characters.
+constexpr std::string_view kPartSuffix = "XXXXXX";
+
+std::string partPattern(const fs::path& target) {
+    return (target.parent_path() /
+            ("." + target.filename().string() + "." + std::string(kPartSuffix)))
+        .string();
+}
+
 }  // namespace
 
 struct Client::Impl {
@@ -52,6 +86,7 @@ struct Client::Impl {
     CURLU* url = nullptr;
     curl_slist* typeImage = nullptr;
     std::string user, password;
+    long timeoutMs = 0;
     bool opened = false;
 
     ~Impl() {
@@ -65,14 +100,17 @@ struct Client::Impl {
                curl_easy_setopt(curl, CURLOPT_CURLU, url) == CURLE_OK;
     }
 
-    // One perform for a file in the login folder; the options of the transfer
-    // kind are set by the caller and reset here.
-    bool transfer(const std::string& remoteName) {
+    // One perform for a file in the login folder, ended within the time-out
+    // plus the time of `bytes`; the options of the transfer kind are set by
+    // the caller and reset here.
+    bool transfer(const std::string& remoteName, std::uint64_t bytes) {
         if (!opened || remoteName.empty() || !setPath("/" + remoteName)) return false;
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, wholeMilliseconds(timeoutMs, bytes));
         const CURLcode rc = curl_easy_perform(curl);
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, nullptr);
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t{0});
         return rc == CURLE_OK;
     }
 };
@@ -113,7 +151,7 @@ std::unique_ptr<Client> Client::create(const Address& address, int port) {
     ok = ok && curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD,
                                 static_cast<long>(CURLFTPMETHOD_NOCWD)) == CURLE_OK;
     ok = ok && curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
+    ok = ok && curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedFloor) == CURLE_OK;
     if (!ok) return nullptr;
     std::unique_ptr<Client> client(new Client(std::move(impl)));
     client->setTimeout(kDefaultTimeoutMs);
@@ -124,6 +162,7 @@ std::unique_ptr<Client> Client::create(const Address& address, int port) {
 void Client::setTimeout(long milliseconds) {
     if (!impl_->curl) return;
     CURL* c = impl_->curl;
+    impl_->timeoutMs = milliseconds;
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, milliseconds);
     curl_easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, milliseconds);
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, wholeSeconds(milliseconds));
@@ -142,6 +181,7 @@ bool Client::open() {
     if (!d.setPath("/")) return false;
     curl_easy_setopt(d.curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(d.curl, CURLOPT_QUOTE, d.typeImage);
+    curl_easy_setopt(d.curl, CURLOPT_TIMEOUT_MS, d.timeoutMs);
     const CURLcode rc = curl_easy_perform(d.curl);
     curl_easy_setopt(d.curl, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(d.curl, CURLOPT_QUOTE, nullptr);
@@ -149,18 +189,21 @@ bool Client::open() {
     return d.opened;
 }
 
-bool Client::download(const std::string& remoteName, const std::string& localPath) {
+bool Client::download(const std::string& remoteName, const std::string& localPath,
+                      std::uint64_t maxBytes) {
     Impl& d = *impl_;
     if (!d.opened) return false;
-    const std::filesystem::path target(localPath);
-    std::string partial =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(partial.data());
+    std::string partial = partPattern(localPath);
+    const int fd = ::mkostemp(partial.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    int out = fd;
+    PartFile out{fd, maxBytes};
     curl_easy_setopt(d.curl, CURLOPT_WRITEFUNCTION, writeToFile);
     curl_easy_setopt(d.curl, CURLOPT_WRITEDATA, &out);
-    bool ok = d.transfer(remoteName);
+    // A size the server announces past the limit refuses the file at once.
+    curl_easy_setopt(d.curl, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<std::uint64_t>(
+                         maxBytes, std::numeric_limits<curl_off_t>::max())));
+    bool ok = d.transfer(remoteName, maxBytes);
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(partial.c_str(), localPath.c_str()) == 0;
     if (!ok) ::unlink(partial.c_str());
@@ -170,12 +213,14 @@ bool Client::download(const std::string& remoteName, const std::string& localPat
 bool Client::upload(const std::string& localPath) {
     Impl& d = *impl_;
     if (!d.opened) return false;
-    std::FILE* file = std::fopen(localPath.c_str(), "rb");
+    std::FILE* file = std::fopen(localPath.c_str(), "rbe");
     if (!file) return false;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(localPath, ec);
     curl_easy_setopt(d.curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(d.curl, CURLOPT_READFUNCTION, readFromFile);
     curl_easy_setopt(d.curl, CURLOPT_READDATA, file);
-    const bool ok = d.transfer(baseName(localPath));
+    const bool ok = !ec && d.transfer(baseName(localPath), size);
     std::fclose(file);
     return ok;
 }
@@ -186,6 +231,28 @@ void Client::close() {
     if (d.curl) {
         curl_easy_cleanup(d.curl);  // sends QUIT on the open connection
         d.curl = nullptr;
+    }
+}
+
+void eraseKilledDownloads(const std::string& localPath) {
+    const fs::path target(localPath);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string pattern = partPattern(target.filename());
+    const std::string prefix =
+        os::lowerAscii(pattern.substr(0, pattern.size() - kPartSuffix.size()));
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != pattern.size() ||
+            os::lowerAscii(name.substr(0, prefix.size())) != prefix)
+            continue;
+        const std::string_view tail = std::string_view(name).substr(prefix.size());
+        const bool madeByMkstemp = std::all_of(tail.begin(), tail.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        });
+        std::error_code ignored;
+        if (madeByMkstemp && it->symlink_status(ignored).type() == fs::file_type::regular)
+            fs::remove(it->path(), ignored);
     }
 }
 

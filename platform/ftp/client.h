@@ -9,14 +9,27 @@
 // libcurl as options of their own (never in a URL, never logged), passive
 // mode with PASV (no EPSV) whose data connection goes to the control
 // connection's host whatever address the reply names, FTP only.
+//
+// Every exchange is bounded in time against a peer that stalls or drips: a
+// transfer that moves fewer than kLowSpeedFloor bytes a second over a whole
+// time-out is stopped, and each call also ends within a limit of its own
+// (open: the time-out; a download: the time-out plus its size limit at
+// kWholeRate; an upload: the time-out plus the file's size at kWholeRate).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/ftp/address.h"
 
 namespace ftp {
+
+// Bytes a second that any real transfer passes; slower over a whole
+// time-out counts as stalled.
+inline constexpr long kLowSpeedFloor = 1024;
+// The pace at which a transfer's whole time is reckoned from its size.
+inline constexpr std::uint64_t kWholeRate = 64 * 1024;
 
 class Client {
   public:
@@ -28,8 +41,10 @@ class Client {
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
-    // The time-out of connecting, of waiting for each reply and of a stalled
-    // transfer (no byte for that long), in milliseconds.
+    // The time-out of connecting, of waiting for each reply, of the whole
+    // login and the window over which a transfer slower than kLowSpeedFloor
+    // is stopped, in milliseconds (whole seconds count for the replies and
+    // the window).
     void setTimeout(long milliseconds);
     // Passive mode (on) or active mode (off) for the data connections.
     void setPassive(bool on);
@@ -40,10 +55,13 @@ class Client {
     bool open();
 
     // Fetches `remoteName` from the login folder into `localPath`. The bytes go
-    // to a new file beside the target that replaces it only once the whole file
-    // has arrived: a failed or broken transfer leaves the local side as it was.
-    // False when not open or the transfer fails.
-    bool download(const std::string& remoteName, const std::string& localPath);
+    // to a new file beside the target (".name.XXXXXX") that replaces it only
+    // once the whole file has arrived: a failed or broken transfer leaves the
+    // local side as it was and erases its part file. A file of more than
+    // `maxBytes` is refused: the transfer stops once the server announces more
+    // or more has arrived. False when not open or the transfer fails.
+    bool download(const std::string& remoteName, const std::string& localPath,
+                  std::uint64_t maxBytes);
 
     // Stores the file at `localPath` in the login folder under its name without
     // the folder. False when not open, the file cannot be read or the transfer
@@ -59,5 +77,9 @@ class Client {
     explicit Client(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
+
+// Erases the part files that downloads into `localPath` left behind when
+// their process was killed; the names are compared without regard to case.
+void eraseKilledDownloads(const std::string& localPath);
 
 }  // namespace ftp

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,8 +59,15 @@ class FtpClient : public ::testing::Test {
         return Client::create(a, s.port());
     }
 
+    std::size_t localFiles() const {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(local.at("here")), fs::directory_iterator()));
+    }
+
     os::testing::ScratchFolder served, local;
 };
+
+constexpr std::uint64_t kAnySize = 1 << 20;
 
 TEST_F(FtpClient, DownloadsAndUploadsByteForByte) {
     const auto server = start();
@@ -69,13 +77,13 @@ TEST_F(FtpClient, DownloadsAndUploadsByteForByte) {
     auto c = client(*server);
     ASSERT_TRUE(c);
     ASSERT_TRUE(c->open());
-    ASSERT_TRUE(c->download("upgrade2.arv", localPath("got.arv")));
+    ASSERT_TRUE(c->download("upgrade2.arv", localPath("got.arv"), bytes.size()));
     EXPECT_EQ(readAll(localPath("got.arv")), bytes);
     ASSERT_TRUE(c->upload(localPath("letter.l_1")));
     c->close();
     EXPECT_EQ(readAll(servedPath("letter.l_1")), "\xcf\xf0\xe8\xe2\xe5\xf2\r\n\r\nend");
     // Only the two files: no partial download was left beside the target.
-    EXPECT_EQ(std::distance(fs::directory_iterator(local.at("here")), fs::directory_iterator()), 2);
+    EXPECT_EQ(localFiles(), 2u);
 }
 
 TEST_F(FtpClient, FailedDownloadLeavesTheLocalFile) {
@@ -83,10 +91,10 @@ TEST_F(FtpClient, FailedDownloadLeavesTheLocalFile) {
     writeAll(localPath("upgrade2.arv"), "1.50");
     auto c = client(*server);
     ASSERT_TRUE(c && c->open());
-    EXPECT_FALSE(c->download("upgrade2.arv", localPath("upgrade2.arv")));
-    EXPECT_FALSE(c->download("x.arv", local.at("missing-folder/x.arv")));
+    EXPECT_FALSE(c->download("upgrade2.arv", localPath("upgrade2.arv"), kAnySize));
+    EXPECT_FALSE(c->download("x.arv", local.at("missing-folder/x.arv"), kAnySize));
     EXPECT_EQ(readAll(localPath("upgrade2.arv")), "1.50");
-    EXPECT_EQ(std::distance(fs::directory_iterator(local.at("here")), fs::directory_iterator()), 1);
+    EXPECT_EQ(localFiles(), 1u);
 }
 
 TEST_F(FtpClient, LoginFailures) {
@@ -94,7 +102,7 @@ TEST_F(FtpClient, LoginFailures) {
     auto wrong = client(*server, "wrong");
     ASSERT_TRUE(wrong);
     EXPECT_FALSE(wrong->open());
-    EXPECT_FALSE(wrong->download("a", localPath("a")));
+    EXPECT_FALSE(wrong->download("a", localPath("a"), kAnySize));
     wrong->close();
     wrong->close();
 
@@ -118,6 +126,48 @@ TEST_F(FtpClient, UploadFailures) {
     EXPECT_FALSE(fs::exists(servedPath("letter.l_1")));
 }
 
+// A file past the size limit stops its transfer once the limit is passed;
+// one of exactly the limit arrives whole.
+TEST_F(FtpClient, SizeLimit) {
+    const auto server = start();
+    writeAll(servedPath("small.arv"), "1.57");
+    // Far more than a download may take; sparse, so it costs no disk.
+    writeAll(servedPath("huge.exe"), "");
+    fs::resize_file(servedPath("huge.exe"), std::uintmax_t{3} << 30);
+    writeAll(localPath("huge.exe"), "earlier");
+    auto c = client(*server);
+    ASSERT_TRUE(c && c->open());
+    EXPECT_TRUE(c->download("small.arv", localPath("small.arv"), 4));
+    EXPECT_FALSE(c->download("small.arv", localPath("refused.arv"), 3));
+    EXPECT_FALSE(c->download("huge.exe", localPath("huge.exe"), 64 * 1024));
+    EXPECT_EQ(readAll(localPath("small.arv")), "1.57");
+    EXPECT_EQ(readAll(localPath("huge.exe")), "earlier");
+    EXPECT_EQ(localFiles(), 2u);  // no part file stays
+}
+
+// A peer that drips its data far below the floor is cut after one time-out,
+// for a download and an upload alike.
+TEST_F(FtpClient, DrippingPeerIsCut) {
+    const auto server = start({.bytesPerSecond = 100});
+    writeAll(servedPath("upgrade2.arv"), std::string(20000, '9'));
+    // Both far below their whole limits: only the floor can cut them in time.
+    writeAll(localPath("letter.l_1"), std::string(1 << 20, 'x'));
+    auto c = client(*server);
+    ASSERT_TRUE(c);
+    c->setTimeout(2000);
+    ASSERT_TRUE(c->open());
+    for (const bool upload : {false, true}) {
+        SCOPED_TRACE(upload ? "upload" : "download");
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(upload ? c->upload(localPath("letter.l_1"))
+                            : c->download("upgrade2.arv", localPath("upgrade2.arv"), 256 << 20));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    }
+    c->close();
+    EXPECT_FALSE(fs::exists(localPath("upgrade2.arv")));
+    EXPECT_EQ(localFiles(), 1u);
+}
+
 // The data connection goes to the control connection's host whatever address
 // the PASV reply names, and no proxy of the environment is used.
 TEST_F(FtpClient, PassiveToTheControlHostWithoutProxy) {
@@ -127,7 +177,7 @@ TEST_F(FtpClient, PassiveToTheControlHostWithoutProxy) {
     ::setenv("ALL_PROXY", "http://127.0.0.1:1", 1);
     auto c = client(*server);
     ASSERT_TRUE(c && c->open());
-    EXPECT_TRUE(c->download("f.bin", localPath("f.bin")));
+    EXPECT_TRUE(c->download("f.bin", localPath("f.bin"), kAnySize));
     ::unsetenv("ftp_proxy");
     ::unsetenv("ALL_PROXY");
     EXPECT_EQ(readAll(localPath("f.bin")), "data");

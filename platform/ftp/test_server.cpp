@@ -36,6 +36,25 @@ bool greetsOnce(int port) {
     return ok && std::string(reply, 3) == "220";
 }
 
+// pyftpdlib set up as its own command line does it (one user, the folder, the
+// write permission, the passive address), with the data connections
+// throttled when a rate is given.
+constexpr const char* kServer = R"(
+import sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+host, port, user, password, folder, perm, rate, nat = sys.argv[1:]
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, folder, perm=perm)
+FTPHandler.authorizer = authorizer
+FTPHandler.masquerade_address = nat or None
+if int(rate):
+    ThrottledDTPHandler.read_limit = ThrottledDTPHandler.write_limit = int(rate)
+    FTPHandler.dtp_handler = ThrottledDTPHandler
+FTPServer((host, int(port)), FTPHandler).serve_forever()
+)";
+
 bool exited(pid_t pid) {
     int status = 0;
     return ::waitpid(pid, &status, WNOHANG) == pid;
@@ -60,15 +79,17 @@ TestServer::TestServer(ServerOptions options) : options_(std::move(options)) {
     // Another process may take the free port first: then try another.
     for (int attempt = 0; attempt < 3 && port_ == 0; ++attempt) {
         const int port = freePort();
-        std::vector<std::string> argv = {"/usr/bin/python3", "-m", "pyftpdlib",          "-i",
-                                         "127.0.0.1",        "-p", std::to_string(port), "-u",
-                                         options_.user,      "-P", options_.password,    "-d",
-                                         options_.folder};
-        if (options_.writable) argv.push_back("-w");
-        if (!options_.passiveAddress.empty()) {
-            argv.push_back("-n");
-            argv.push_back(options_.passiveAddress);
-        }
+        const std::vector<std::string> argv = {"/usr/bin/python3",
+                                               "-c",
+                                               kServer,
+                                               "127.0.0.1",
+                                               std::to_string(port),
+                                               options_.user,
+                                               options_.password,
+                                               options_.folder,
+                                               options_.writable ? "elradfmwMT" : "elr",
+                                               std::to_string(options_.bytesPerSecond),
+                                               options_.passiveAddress};
         pid_ = os::testing::startChild(argv, {.output = options_.log});
         if (pid_ < 0) return;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);

@@ -1,5 +1,6 @@
 // Test support: a real FTP server on loopback, pyftpdlib run by Debian's own
-// Python, serving one folder to one user on a free port.
+// Python, serving one folder to one user on a free port, at full speed or
+// dripping.
 #pragma once
 
 #include <sys/types.h>
@@ -16,6 +17,9 @@ struct ServerOptions {
     std::string log{};     // the server's own log file; empty: none
     // The address the server names in its PASV replies; empty: its own.
     std::string passiveAddress{};
+    // At most this many bytes a second on each data connection, both ways,
+    // in small pieces; 0: no limit.
+    int bytesPerSecond = 0;
 };
 
 class TestServer {

@@ -2,6 +2,7 @@
 
 #include <hpdf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <map>
@@ -223,7 +224,11 @@ os::Status Document::drawText(double x, double y, const std::string& text, doubl
     const auto s = static_cast<HPDF_REAL>(std::sin(angle));
     HPDF_Page_BeginText(p);
     HPDF_Page_SetTextMatrix(p, c, s, -s, c, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y));
-    HPDF_Page_ShowText(p, text.c_str());
+    // The text goes to libharu as a C string: a NUL is shown as a blank
+    // rather than cutting off the rest.
+    std::string shown = text;
+    std::replace(shown.begin(), shown.end(), '\0', ' ');
+    HPDF_Page_ShowText(p, shown.c_str());
     return impl_->check(HPDF_Page_EndText(p), "a text");
 }
 

@@ -68,7 +68,7 @@ class Document {
     os::Status setColor(const Color& color);
 
     // A code page 1251 text with its baseline start at (x, y), turned by
-    // `angle` radians counter-clockwise.
+    // `angle` radians counter-clockwise; a NUL byte shows as a blank.
     os::Status drawText(double x, double y, const std::string& text, double angle = 0);
     os::Status drawLine(double x1, double y1, double x2, double y2, double width);
     // Lower left corner (x, y).

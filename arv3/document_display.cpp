@@ -104,9 +104,13 @@ std::optional<bool> BROWSER_2(int NPAR) {
     const CardOutcome card =
         writeCard(s.TEKDIR + std::string(kCardTemplate), MAINBASE, s.criteria, folder);
     if (!card.pageWritten) {
-        kit::msgStop(kit::cp("Не удалось записать карточку документа:") + "\r\n" +
-                         kit::cp(card.page.message()),
-                     kit::cp("Ошибка"));
+        // The system's reason names the hidden part file and is in English:
+        // the user is told the page and what to look at instead.
+        kit::msgStop(
+            kit::cp("Не удалось записать карточку документа:") + "\r\n" +
+                kit::cp(cardPagePath(folder)) + "\r\n" +
+                kit::cp("Проверьте, есть ли место на диске и можно ли писать в эту папку."),
+            kit::cp("Ошибка"));
         return true;
     }
 

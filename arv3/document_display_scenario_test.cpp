@@ -104,8 +104,9 @@ TEST_F(ViewerScenario, UnwritableCardStartsNoViewer) {
                         {{"OS_TEST_FREE_SPACE", "0"}, {"TMPDIR", "/proc"}}));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
     const auto told = std::count_if(res.lines.begin(), res.lines.end(), [](const std::string& l) {
-        return l.starts_with("box stop|Ошибка|Не удалось записать карточку документа:\\n") &&
-               l.find("index.html") != std::string::npos;
+        return l ==
+               "box stop|Ошибка|Не удалось записать карточку документа:\\n/proc/index.html\\n"
+               "Проверьте, есть ли место на диске и можно ли писать в эту папку.";
     });
     EXPECT_EQ(told, 1) << res.output();
     EXPECT_TRUE(viewerLog().empty()) << ::testing::PrintToString(viewerLog());

@@ -30,7 +30,6 @@ bool sourceCutWhole() {
 }
 
 bool firstMergeReady(table::Table& source, table::Table& target) {
-    if (!sourceCutWhole()) return false;
     if (!os::fileExists(std::string(files::kSubsetUpperCaseTable))) {
         kit::msgStop(
             kit::cp("Файл base2.db2 не найден: записям base2.db1 не будет пары в base.db2. "
@@ -42,8 +41,7 @@ bool firstMergeReady(table::Table& source, table::Table& target) {
 }
 
 bool secondMergeReady(table::Table& source, table::Table& target) {
-    if (!sourceCutWhole() || !pairIsWhole(*openForCheck(files::kSubsetDocumentTable), source))
-        return false;
+    if (!pairIsWhole(*openForCheck(files::kSubsetDocumentTable), source)) return false;
     const auto documents = openForCheck(files::kDocumentTable);
     const auto awaited = collectionPairReady(*documents, target, PairStep::SecondMerge);
     if (!awaited) return false;
@@ -58,6 +56,8 @@ bool secondMergeReady(table::Table& source, table::Table& target) {
 }
 
 void openMerge(std::string_view source, std::string_view target, void (*worker)()) {
+    // A cut killed before it made its tables leaves the mark alone.
+    if (!sourceCutWhole()) return;
     auto& areas = table::WorkAreas::instance();
     check(areas.use(2, std::string(source), kSourceAlias));
     check(areas.use(1, std::string(target), kTargetAlias));

@@ -49,6 +49,10 @@ std::string cardFolder(const std::string& programFolder, const std::string& CTEM
     return readOnlyMedium ? CTEMPFOLDER : programFolder;
 }
 
+std::string cardPagePath(const std::string& cardFolder) {
+    return inFolder(cardFolder, kCardPage);
+}
+
 table::Status eraseCardPictures(const std::string& cardFolder) {
     table::Status first;
     for (const std::string_view extension : kCardPictureExtensions) {
@@ -61,7 +65,7 @@ table::Status eraseCardPictures(const std::string& cardFolder) {
 
 table::Status eraseCardFiles(const std::string& cardFolder) {
     const table::Status pictures = eraseCardPictures(cardFolder);
-    const table::Status page = eraseIfPresent(inFolder(cardFolder, kCardPage));
+    const table::Status page = eraseIfPresent(cardPagePath(cardFolder));
     return pictures ? page : pictures;
 }
 
@@ -100,7 +104,7 @@ table::Status writeCardPage(const std::string& PAR1_FILE, const table::Table& MA
                             const SearchCriteria& criteria, std::string_view CEXTPIC,
                             const std::string& cardFolder, bool& written) {
     written = false;
-    const std::string pagePath = inFolder(cardFolder, kCardPage);
+    const std::string pagePath = cardPagePath(cardFolder);
     auto record = readCardRecord(MAINBASE);
     if (!record) {
         eraseIfPresent(pagePath);

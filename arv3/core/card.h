@@ -26,6 +26,8 @@ table::Result<CardRecord> readCardRecord(const table::Table& MAINBASE);
 // folder CTEMPFOLDER on a read-only medium.
 std::string cardFolder(const std::string& programFolder, const std::string& CTEMPFOLDER,
                        bool readOnlyMedium);
+// The card page "index.html" of the card folder.
+std::string cardPagePath(const std::string& cardFolder);
 
 // Erases "draw_1.gif", ".tif", ".jpg" and ".png" of the card folder, each
 // when it exists (names compared without regard to case). Tries every one;

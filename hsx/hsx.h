@@ -4,12 +4,15 @@
 // lock; a single handle must not be used from two threads at once.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hsx/errors.h"
+#include "hsx/signature.h"
 
 namespace hsx {
 
@@ -66,6 +69,22 @@ int HS_SET(int handle, std::string_view text);
 // HS_ERR_HANDLE, HS_ERR_WRITE, or HS_ERR_READ (the run could not be read; the
 // scan has moved past the record that failed).
 int HS_NEXT(int handle);
+
+// Every candidate HS_NEXT would return from the scan position on, at once, as
+// bits over the records: bit (n - 1) % 64 of word (n - 1) / 64 for record n
+// (`bits` is sized to the record count and cleared first). The scan then
+// stands at the end, as after HS_NEXT returned 0. Returns the number of
+// candidates, or the code HS_NEXT gives on the way (HS_ERR_READ: the
+// candidates before the run that failed are set), HS_ERR_HANDLE, or
+// HS_ERR_MEMORY when there is no room for the bits.
+int candidateBits(int handle, std::vector<std::uint64_t>& bits);
+
+// Clears in `bits` (as candidateBits sets them) the records whose signature
+// `groups` does not keep (hsx/signature.h), whatever their deletion flags:
+// what stays holds, for every group, the bit of one of its pairs. A record
+// that cannot be read stays. The search set on the handle is not used.
+// Returns 0, HS_ERR_HANDLE or HS_ERR_WRITE.
+int narrowBits(int handle, const PairGroups& groups, std::vector<std::uint64_t>& bits);
 
 // Writes pending signatures, then the header if the count changed, closes the
 // file and frees the handle (freed even when a write fails). Returns 1, or

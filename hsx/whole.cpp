@@ -6,11 +6,24 @@
 
 #include <cerrno>
 
+#include "hsx/file.h"
 #include "hsx/format.h"
+#include "hsx/signature_cache.h"
 
 namespace hsx {
 
 IndexCheck checkIndex(const std::string& path, std::uint32_t records) {
+    // A file that stands as a search of this process last found it.
+    {
+        FileKey now;
+        std::uint32_t count = 0;
+        unsigned size = 0;
+        if (File::identify(path, now) && signature_cache::known(path, now, count, size)) {
+            if (std::uint64_t(now.size) != kHeaderSize + std::uint64_t(count) * size)
+                return {IndexFit::Cut, count};
+            return {count == records ? IndexFit::Whole : IndexFit::OtherCount, count};
+        }
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return {errno == ENOENT || errno == ENOTDIR ? IndexFit::Missing : IndexFit::Unreadable};

@@ -1,11 +1,14 @@
 #include "arv3/core/search_lead.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "arv3/core/search_cache.h"
+#include "arv3/core/search_candidates.h"
+#include "arv3/core/substring.h"
 #include "arv3/core/trim.h"
 #include "hsx/hsx.h"
 #include "platform/text/codepage.h"
@@ -14,9 +17,14 @@ namespace arv3 {
 
 namespace {
 
-constexpr int kIndexBufferKb = 10;
 constexpr std::size_t kReserved = 256;  // result entries made room for at once
-constexpr int kReadOnlyExclusive = 3;
+
+// What a candidate's test costs, by what the machines measured take: one kept
+// text looked at, and one byte of kept texts read in one pass.
+constexpr double kKeptTestNs = 40;
+constexpr double kScanByteNs = 0.125;
+// Kept texts fetched ahead of their test.
+constexpr int kAhead = 8;
 
 // Upper-cases in place: the candidate buffer is reused for every record.
 void upperInPlace(std::string& text) {
@@ -36,7 +44,95 @@ bool occursIn(std::string_view needle, std::string_view text, std::size_t paddin
         scratch.assign(text).append(std::min(blanks, padding), ' ');
         text = scratch;
     }
-    return ::memmem(text.data(), text.size(), needle.data(), needle.size()) != nullptr;
+    return holds(text, needle);
+}
+
+void setBit(std::vector<std::uint64_t>& bits, std::uint32_t n) {
+    bits[(n - 1) / 64] |= std::uint64_t(1) << ((n - 1) % 64);
+}
+
+bool has(const std::vector<std::uint64_t>& bits, std::uint32_t n) {
+    return bits[(n - 1) / 64] >> ((n - 1) % 64) & 1;
+}
+
+// The records set in `bits`, one after the other in ascending order.
+class RecordCursor {
+  public:
+    explicit RecordCursor(const std::vector<std::uint64_t>& bits)
+        : bits_(bits), mask_(bits.empty() ? 0 : bits[0]) {}
+    // The next record, or 0 after the last.
+    std::uint32_t next() {
+        while (mask_ == 0) {
+            if (++word_ >= bits_.size()) return 0;
+            mask_ = bits_[word_];
+        }
+        const unsigned bit = unsigned(std::countr_zero(mask_));
+        mask_ &= mask_ - 1;
+        return std::uint32_t(word_ * 64 + bit + 1);
+    }
+
+  private:
+    const std::vector<std::uint64_t>& bits_;
+    std::size_t word_ = 0;
+    std::uint64_t mask_;
+};
+
+std::size_t population(const std::vector<std::uint64_t>& bits) {
+    std::size_t n = 0;
+    for (std::uint64_t w : bits) n += std::size_t(std::popcount(w));
+    return n;
+}
+
+// The lead field's test of one candidate: whether its stored test value,
+// upper-cased, holds the needle; the trimmed upper-case value is kept.
+struct LeadTest {
+    std::string needle;
+    const table::Table* table = nullptr;
+    table::Table* positioned = nullptr;
+    int field = -1;
+    std::size_t width = 0;
+    KeptColumn* kept = nullptr;
+    // The coded fields of the entry (number, country, kind code, first IPC)
+    // come from the entry's kept fields: their place among them.
+    bool fromEntry = false;
+    std::size_t entryAt = 0;
+    mutable std::string value, scratch;
+
+    // Whether record n (the tables stand on it) passes; a read failure is
+    // returned.
+    table::Status test(const EntryReader& reader, std::uint32_t n, bool& passes) const {
+        std::string_view text;
+        if (fromEntry) {
+            std::string_view fields;
+            if (table::Status s = reader.fields(n, fields); !s) return s;
+            value.assign(trimRight(fields.substr(entryAt, width)));
+            upperInPlace(value);
+            text = value;
+        } else if (kept == nullptr || !kept->find(n, text)) {
+            if (table::Status s = table->readRaw(field, value); !s) return s;
+            value.resize(trimRight(value).size());
+            upperInPlace(value);
+            if (kept != nullptr && !table->eof()) kept->keep(n, value);
+            text = value;
+        }
+        passes = occursIn(needle, text, width - std::min(width, text.size()), scratch);
+        return table::Status::ok();
+    }
+};
+
+// Where F11, F19, F13 or F51_1 (`name`) lies among an entry's kept fields,
+// and how wide it is; false for any other field.
+bool entryPlace(const table::Table& documents, std::string_view name, std::size_t& at,
+                std::size_t& width) {
+    at = 0;
+    for (std::string_view f : {field::F11, field::F19, field::F13, field::F51_1}) {
+        const int i = documents.fieldIndex(f);
+        if (i < 0) return false;
+        width = std::size_t(documents.structure()[std::size_t(i)].width);
+        if (f == name) return true;
+        at += width;
+    }
+    return false;
 }
 
 }  // namespace
@@ -49,78 +145,116 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
     const std::string_view testName = allIpc ? rule.allIpcTestField : rule.testField;
     const bool tested = rule.strict == nullptr || run.criteria.*rule.strict;
     const std::string& text = run.criteria.*rule.text;
-    const std::string needle = text::upper1251(f == SearchField::F51 ? trimBlanks(text) : text);
 
-    table::Table* positioned = rule.testOnUpperCase ? run.upperCase : nullptr;
-    const table::Table* testTable = rule.testOnUpperCase ? run.upperCase : &run.documents;
-    int testField = -1;
+    LeadTest test;
+    test.needle = text::upper1251(f == SearchField::F51 ? trimBlanks(text) : text);
+    test.positioned = rule.testOnUpperCase ? run.upperCase : nullptr;
+    test.table = rule.testOnUpperCase ? run.upperCase : &run.documents;
     if (tested) {
-        if (testTable == nullptr) {
+        if (test.table == nullptr) {
             run.error = table::Status::error(table::StatusCode::NotFound,
                                              "the upper-case table is not open");
             return;
         }
-        testField = testTable->fieldIndex(testName);
-        if (testField < 0) {
+        test.field = test.table->fieldIndex(testName);
+        if (test.field < 0) {
             run.error =
                 table::Status::error(table::StatusCode::InvalidArgument,
-                                     testTable->path() + ": no field " + std::string(testName));
+                                     test.table->path() + ": no field " + std::string(testName));
             return;
         }
+        test.width = std::size_t(test.table->structure()[std::size_t(test.field)].width);
+        test.fromEntry = !rule.testOnUpperCase &&
+                         entryPlace(run.documents, testName, test.entryAt, test.width);
+        // The trimmed upper-case test texts are kept for later searches.
+        if (!test.fromEntry && test.width <= SearchCache::kWidestKeptField)
+            test.kept = run.cache.column(testColumn(rule.testOnUpperCase, test.field), test.width);
     }
 
     const std::string path = run.BASEDIR + std::string(leadIndexFile(f, run.criteria));
-    const int handle = hsx::HS_OPEN(path, kIndexBufferKb, kReadOnlyExclusive);
+    const int handle = openSearchIndex(path);
     if (handle < 0) return;  // no candidates, no message
-    if (hsx::HS_SET(handle, text) < 0) {
-        hsx::HS_CLOSE(handle);
-        return;
-    }
+    std::vector<std::uint64_t>& bits = run.cache.bits(0);
+    const bool set = hsx::HS_SET(handle, text) >= 0;
+    // A read error ends the candidates where it came, as the walk would.
+    const int found = set ? hsx::candidateBits(handle, bits) : 0;
+    hsx::HS_CLOSE(handle);
+    if (!set || found == 0 || found == hsx::HS_ERR_MEMORY) return;
 
-    // The trimmed upper-case test texts are kept for later searches.
-    const std::size_t width =
-        tested ? std::size_t(testTable->structure()[std::size_t(testField)].width) : 0;
-    KeptColumn* kept = tested && width <= SearchCache::kWidestKeptField
-                           ? run.cache.column(testColumn(rule.testOnUpperCase, testField))
-                           : nullptr;
+    // An index left over from before a pack may name records that are gone;
+    // they are no documents.
     const std::uint32_t records = run.documents.recordCount();
+    const std::size_t words = (std::size_t(records) + 63) / 64;
+    if (bits.size() >= words) {
+        bits.resize(words);
+        if (records % 64) bits.back() &= ~std::uint64_t(0) >> (64 - records % 64);
+    }
+    for (SearchField g : run.narrowing) narrowByFilter(run.BASEDIR, g, run.criteria, records, bits);
+
     run.AVREM_1.reserve(run.capReached(INDIVIDUAL, kReserved) ? std::size_t(run.cap) : kReserved);
     const std::size_t most = run.capReached(INDIVIDUAL, records) ? std::size_t(run.cap) : records;
-    std::string value, scratch;
-    for (;;) {
-        const int candidate = hsx::HS_NEXT(handle);
-        if (candidate <= 0) break;
-        const auto n = static_cast<std::uint32_t>(candidate);
-        // An index left over from before a pack may name records that are
-        // gone; they are no documents.
-        if (n > records) continue;
+    std::uint32_t last = 0;  // the record the tables stand on at the end
+    const auto accept = [&](std::uint32_t n) {
         run.documents.goTo(n);
-        if (positioned != nullptr) positioned->goTo(n);
-        bool accepted = true;
-        if (tested) {
-            std::string_view text;
-            if (kept == nullptr || !kept->find(n, text)) {
-                if (table::Status s = testTable->readRaw(testField, value); !s) {
-                    run.error = s;
-                    break;
-                }
-                value.resize(trimRight(value).size());
-                upperInPlace(value);
-                if (kept != nullptr && !testTable->eof()) kept->keep(n, value);
-                text = value;
-            }
-            accepted = occursIn(needle, text, width - std::min(width, text.size()), scratch);
+        roomForOneMore(run.AVREM_1, most);
+        if (table::Status s = ALLADDVREM(run.reader, run.AVREM_1); !s) {
+            run.error = s;
+            return false;
         }
-        if (accepted) {
-            roomForOneMore(run.AVREM_1, most);
-            if (table::Status s = ALLADDVREM(run.reader, run.AVREM_1); !s) {
-                run.error = s;
-                break;
-            }
+        return !run.capReached(INDIVIDUAL, run.AVREM_1.size());
+    };
+    const auto testOne = [&](std::uint32_t n, bool& passes) {
+        last = n;
+        run.documents.goTo(n);
+        if (test.positioned != nullptr) test.positioned->goTo(n);
+        passes = true;
+        if (!tested) return true;
+        if (table::Status s = test.test(run.reader, n, passes); !s) {
+            run.error = s;
+            return false;
         }
-        if (run.capReached(INDIVIDUAL, run.AVREM_1.size())) break;
+        return true;
+    };
+
+    // With most candidates' texts kept, one pass over the kept texts tests
+    // them all for less than looking at each; the others are read as they come.
+    const double candidates = double(population(bits));
+    const bool scan = tested && test.kept != nullptr && !run.capReached(INDIVIDUAL, 1) &&
+                      !test.needle.empty() && test.needle.back() != ' ' &&
+                      test.needle.find('\0') == std::string::npos &&
+                      double(test.kept->textBytes()) * kScanByteNs <
+                          candidates * double(test.kept->kept()) / records * kKeptTestNs;
+    if (scan) {
+        std::vector<std::uint64_t>& passed = run.cache.bits(1);
+        passed.assign(bits.size(), 0);
+        test.kept->scan(test.needle, [&](std::uint32_t n) {
+            if (n <= records && has(bits, n)) setBit(passed, n);
+        });
+        std::string_view seen;
+        for (RecordCursor each(bits); const std::uint32_t n = each.next();) {
+            if (test.kept->find(n, seen)) {
+                last = n;
+                continue;
+            }
+            bool passes = false;
+            if (!testOne(n, passes)) break;
+            if (passes) setBit(passed, n);
+        }
+        for (RecordCursor each(passed); const std::uint32_t n = each.next();)
+            if (!run.error.isOk() || !accept(n)) break;
+    } else {
+        RecordCursor ahead(bits);
+        if (test.kept != nullptr)
+            for (int k = 0; k < kAhead; ++k) test.kept->prefetch(ahead.next());
+        for (RecordCursor each(bits); const std::uint32_t n = each.next();) {
+            if (test.kept != nullptr) test.kept->prefetch(ahead.next());
+            bool passes = false;
+            if (!testOne(n, passes) || (passes && !accept(n))) break;
+        }
     }
-    hsx::HS_CLOSE(handle);
+    if (last == 0) return;
+    run.documents.goTo(last);
+    if (test.positioned != nullptr) test.positioned->goTo(last);
 }
 
 void VFGREFER2(SearchRun& run, bool INDIVIDUAL) {

@@ -15,6 +15,7 @@
 // a process that opens the collection and runs the whole mix.
 //
 //   search_bench [documents...]      (10000 100000 300000)
+//   search_bench --print-mix DOCUMENTS  (the mix, one encoded query a line)
 //
 // The collections are built once and kept in $SEARCH_BENCH_DATA (default: the
 // folder bench-collections beside this program's bin folder), one folder per
@@ -155,9 +156,15 @@ int mixMemoryProcess(const fs::path& folder, const std::string& file) {
     if (!openTables()) return 1;
     Searcher search(folder);
     std::vector<std::uint32_t> records;
-    for (int round = 0; round < 3; ++round)
+    // SEARCH_BENCH_ROUNDS=n: n rounds, each one's time on stderr.
+    const char* asked = std::getenv("SEARCH_BENCH_ROUNDS");
+    const int rounds = asked ? std::max(1, std::atoi(asked)) : 3;
+    for (int round = 0; round < rounds; ++round) {
+        const auto t = Clock::now();
         for (const bench::MixQuery& q : mix)
             if (!search(bench::criteriaOf(q), records)) return 1;
+        if (asked) std::fprintf(stderr, "round %d: %.1f ms\n", round, msSince(t));
+    }
     std::printf("%ld\n", peakKb());
     return 0;
 }
@@ -395,6 +402,13 @@ bool runSize(std::uint32_t documents, const fs::path& data, SizeFigures& out) {
         }
     }
 
+    if (std::getenv("SEARCH_BENCH_QUERIES"))
+        for (std::size_t i = 0; i < mix.size(); ++i)
+            std::printf("query %-16s %-40s rows %6zu first %8.3f %8.3f median %8.3f %8.3f open %8.2f %8.2f\n",
+                        bench::mixGroups()[std::size_t(mix[i].group)].c_str(),
+                        bench::describe(mix[i]).c_str(), figures[i].rows, figures[i].ownFirst,
+                        figures[i].ftsFirst, median(figures[i].own), median(figures[i].fts),
+                        figures[i].ownOpen, figures[i].ftsOpen);
     std::printf(
         "mix: %zu queries in %zu groups, %d warm rounds, both engines in turn, the same rows every "
         "run\n",
@@ -481,6 +495,12 @@ int main(int argc, char** argv) {
     if (argc == 4 && mode == "--open-own") return openOwnProcess(start, argv[2], argv[3]);
     if (argc == 4 && mode == "--open-fts") return openFtsProcess(start, argv[2], argv[3]);
     if (argc == 4 && mode == "--mix-memory") return mixMemoryProcess(argv[2], argv[3]);
+    if (argc == 3 && mode == "--print-mix") {
+        for (const bench::MixQuery& q :
+             bench::drawMix(std::uint32_t(std::strtoul(argv[2], nullptr, 10)), kSeed))
+            std::printf("%s\n", bench::encode(q).c_str());
+        return 0;
+    }
 
     std::vector<std::uint32_t> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::uint32_t(std::strtoul(argv[i], nullptr, 10)));

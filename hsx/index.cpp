@@ -128,7 +128,7 @@ int Index::open(const std::string& path, int bufferKb, int mode) {
     path_ = path;
     if (leased_) {
         lease.file = std::move(file_);
-        signature_cache::attach(path_, lease, rule_.size, count_, getLe32(header + kCountOffset));
+        signature_cache::attach(path_, lease, rule_.size, count_);
         file_ = std::move(lease.file);
         store_ = std::move(lease.store);
         if (store_) failedChunks_.assign(store_->chunks(), false);

@@ -52,9 +52,6 @@ struct Entry {
     std::shared_ptr<SignatureStore> store;
     bool inUse = false;
     std::uint32_t searches = 0;  // of the file in this state, the one under way included
-    bool headerKnown = false;
-    std::uint32_t headerCount = 0;
-    unsigned size = 0;
     std::uint64_t lastUse = 0;
 };
 
@@ -137,15 +134,11 @@ bool open(const std::string& path, Lease& lease) {
     return true;
 }
 
-void attach(const std::string& path, Lease& lease, unsigned size, std::uint32_t count,
-            std::uint32_t headerCount) {
+void attach(const std::string& path, Lease& lease, unsigned size, std::uint32_t count) {
     std::lock_guard guard(lock);
     auto it = entries.find(path);
     if (it == entries.end() || !it->second.inUse || !(it->second.key == lease.key)) return;
     Entry& e = it->second;
-    e.headerKnown = true;
-    e.headerCount = headerCount;
-    e.size = size;
     if (e.store && (e.store->size() != size || e.store->count() != count)) e.store.reset();
     if (!e.store && e.searches >= 2 && count > 0) {
         try {
@@ -174,14 +167,11 @@ void close(const std::string& path, Lease&& lease) {
     trim();
 }
 
-bool known(const std::string& path, const FileKey& now, std::uint32_t& headerCount,
-           unsigned& size) {
+bool readKept(const std::string& path, const FileKey& now, void* data, std::size_t n) {
     std::lock_guard guard(lock);
     auto it = entries.find(path);
-    if (it == entries.end() || !it->second.headerKnown || !(it->second.key == now)) return false;
-    headerCount = it->second.headerCount;
-    size = it->second.size;
-    return true;
+    return it != entries.end() && !it->second.inUse && it->second.file.valid() &&
+           it->second.key.sameFile(now) && it->second.file.readAt(0, data, n);
 }
 
 void forget(const FileKey& file) {

@@ -94,9 +94,7 @@ bool open(const std::string& path, Lease& lease);
 // the store kept when the file stands as it stood when the store was filled,
 // a new empty one from the file's second search on in that state (a store of
 // another shape is dropped), none otherwise or when there is no memory.
-// `headerCount` is the header's record count, for known().
-void attach(const std::string& path, Lease& lease, unsigned size, std::uint32_t count,
-            std::uint32_t headerCount);
+void attach(const std::string& path, Lease& lease, unsigned size, std::uint32_t count);
 
 // Gives the file back when its handle closes: unlocked and kept open, with its
 // store; the stores used longest ago are dropped while more than kLimitBytes
@@ -104,11 +102,10 @@ void attach(const std::string& path, Lease& lease, unsigned size, std::uint32_t 
 // are kept open.
 void close(const std::string& path, Lease&& lease);
 
-// Whether the file at `path`, as `now` describes it, stands as its last search
-// found it; `headerCount` and `size` are then the header's record count and
-// signature size read by it.
-bool known(const std::string& path, const FileKey& now, std::uint32_t& headerCount,
-           unsigned& size);
+// Reads the first `n` bytes of the file at `path`, which `now` describes,
+// through the open kept for it; false when none is kept for that file or the
+// read fails.
+bool readKept(const std::string& path, const FileKey& now, void* data, std::size_t n);
 
 // Drops whatever is kept for this file (device and inode): it was open for
 // writing.

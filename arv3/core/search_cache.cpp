@@ -2,6 +2,8 @@
 
 #include "arv3/core/substring.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -18,18 +20,71 @@ constexpr std::size_t kMostText = 0xFFFFFFFFu;
 
 }  // namespace
 
-KeptColumn::KeptColumn(SearchCache& cache, std::uint32_t records, std::size_t room)
-    : cache_(cache), records_(records), room_(room) {
-    region_ = os::MemoryRegion(std::size_t(records) * kSlotBytes + room + 16);
-    if (!region_.valid()) {
-        room_ = 0;
-        return;
+KeptMemory::KeptMemory(std::size_t bytes, std::size_t largeFrom) {
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) return;
+    data_ = static_cast<char*>(p);
+    size_ = bytes;
+    adviseLarge(largeFrom);
+}
+
+KeptMemory::~KeptMemory() {
+    if (data_) ::munmap(data_, size_);
+}
+
+void KeptMemory::useLargePages() {
+    adviseLarge(0);
+}
+
+void KeptMemory::adviseLarge(std::size_t from) {
+#ifdef MADV_HUGEPAGE
+    // Large pages lie on their own boundaries: from the first one at `from`.
+    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data_);
+    const auto at = (begin + from + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (begin + size_) & ~(kLarge - 1);
+    if (data_ && at < end) ::madvise(reinterpret_cast<void*>(at), end - at, MADV_HUGEPAGE);
+#else
+    (void)from;
+#endif
+}
+
+RunMark RunMark::of(std::string_view text) {
+    RunMark m;
+    const auto set = [&](std::uint32_t bit) { m.bits[bit / 64] |= std::uint64_t(1) << (bit % 64); };
+    std::uint32_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        run = run << 8 | static_cast<unsigned char>(text[i]);
+        if (i >= 2) set(((run & 0xFFFFFF) * 2654435761u) >> 23);
+        if (i >= 3) set((run * 0x9E3779B1u + 0x7F4A7C15u) >> 23);
     }
+    return m;
+}
+
+namespace {
+
+// The first texts of a column lie in small pages.
+constexpr std::size_t kSmallTexts = std::size_t(2) << 20;
+
+}  // namespace
+
+KeptColumn::KeptColumn(SearchCache& cache, std::uint32_t records, std::size_t room, bool marked)
+    : cache_(cache),
+      records_(records),
+      marked_(marked),
+      // Slots and marks in small pages while few records are kept.
+      slots_(std::size_t(records) * kSlotBytes, std::size_t(records) * kSlotBytes),
+      markSlots_(marked ? std::size_t(records) * sizeof(RunMark) : 0,
+                 std::size_t(records) * sizeof(RunMark)),
+      region_(room + 16, kSmallTexts),
+      room_(room) {
     // Zeroed memory: nothing kept for any record yet.
-    auto* base = static_cast<char*>(region_.data());
-    offset_ = reinterpret_cast<std::uint32_t*>(base);
-    length_ = reinterpret_cast<std::uint16_t*>(base + std::size_t(records) * sizeof *offset_);
-    texts_ = base + std::size_t(records) * kSlotBytes;
+    offset_ = reinterpret_cast<std::uint32_t*>(slots_.data());
+    length_ = offset_ ? reinterpret_cast<std::uint16_t*>(offset_ + records) : nullptr;
+    marks_ = reinterpret_cast<RunMark*>(markSlots_.data());
+    texts_ = region_.data();
+    if (!valid()) room_ = 0;
 }
 
 void KeptColumn::keep(std::uint32_t n, std::string_view bytes) {
@@ -45,9 +100,16 @@ void KeptColumn::keep(std::uint32_t n, std::string_view bytes) {
     }
     std::memcpy(texts_ + used_, bytes.data(), bytes.size());
     texts_[used_ + bytes.size()] = '\0';
+    if (marks_ != nullptr) marks_[n - 1] = RunMark::of(bytes);
     offset_[n - 1] = static_cast<std::uint32_t>(used_);
     length_[n - 1] = static_cast<std::uint16_t>(bytes.size() + 1);
     used_ += need;
+    // Most records' slots are written by now: large pages serve them better.
+    if (!dense_ && order_.size() > records_ / 16) {
+        dense_ = true;
+        slots_.useLargePages();
+        markSlots_.useLargePages();
+    }
 }
 
 void KeptColumn::scan(std::string_view needle,
@@ -116,16 +178,17 @@ bool SearchCache::take(std::size_t n) {
     return true;
 }
 
-KeptColumn* SearchCache::column(int key, std::size_t width) {
+KeptColumn* SearchCache::column(int key, std::size_t width, bool marked) {
     if (!attached_) return nullptr;
     if (auto it = columns_.find(key); it != columns_.end()) return it->second.get();
-    const std::size_t slots = std::size_t(records_) * kSlotBytes;
+    const std::size_t slots =
+        std::size_t(records_) * (kSlotBytes + (marked ? sizeof(RunMark) : 0));
     if (!take(slots)) return nullptr;
     // Room for every record's text, as far as the budget could ever allow.
     const std::size_t room = std::min({std::size_t(records_) * (width + 1), budget_, kMostText});
     auto& slot = columns_[key];
-    slot.reset(new KeptColumn(*this, records_, room));
-    if (!slot->region_.valid()) {
+    slot.reset(new KeptColumn(*this, records_, room, marked));
+    if (!slot->valid()) {
         columns_.erase(key);
         used_ -= slots;
         return nullptr;

@@ -19,15 +19,50 @@
 #include <vector>
 
 #include "arv3/core/search_result_set.h"
-#include "platform/os/memory_region.h"
 #include "platform/table/table.h"
 
 namespace arv3 {
 
 class SearchCache;
 
+// Zeroed memory reserved at once that takes pages as it is written: small
+// pages up to `largeFrom` bytes, so that a search that keeps a few values takes
+// little, large ones after it (and everywhere once useLargePages() is called),
+// so that many values take few page faults and the processor's address
+// translations stay few.
+class KeptMemory {
+  public:
+    KeptMemory() = default;
+    KeptMemory(std::size_t bytes, std::size_t largeFrom);
+    KeptMemory(const KeptMemory&) = delete;
+    KeptMemory& operator=(const KeptMemory&) = delete;
+    ~KeptMemory();
+    char* data() const { return data_; }
+    void useLargePages();
+
+  private:
+    void adviseLarge(std::size_t from);
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// The runs of three and of four bytes a text holds, each hashed to one of
+// 512 bits: a text that holds another holds its runs, so a mark lacking one of
+// the other's bits rules it out without reading the text.
+struct RunMark {
+    static constexpr int kWords = 8;
+    std::uint64_t bits[kWords] = {};
+    static RunMark of(std::string_view text);
+    bool covers(const RunMark& o) const {
+        std::uint64_t missing = 0;
+        for (int k = 0; k < kWords; ++k) missing |= o.bits[k] & ~bits[k];
+        return missing == 0;
+    }
+};
+
 // Byte strings kept per record of one table, each at most 65,534 bytes, one
-// after the other with a zero byte after each.
+// after the other with a zero byte after each; with their run marks when the
+// column is made for tests.
 class KeptColumn {
   public:
     // The kept bytes of record n (1-based); false when none are kept.
@@ -40,6 +75,17 @@ class KeptColumn {
     // Keeps `bytes` as record n's while the cache's budget allows; nothing
     // otherwise.
     void keep(std::uint32_t n, std::string_view bytes);
+
+    // Whether record n's kept bytes may hold a text whose mark is `mark`:
+    // false only when they are kept and cannot (columns with marks only).
+    bool mayHold(std::uint32_t n, const RunMark& mark) const {
+        return marks_ == nullptr || n == 0 || n > records_ || length_[n - 1] == 0 ||
+               marks_[n - 1].covers(mark);
+    }
+    bool marked() const { return marks_ != nullptr; }
+    void prefetchMark(std::uint32_t n) const {
+        if (marks_ != nullptr && n >= 1 && n <= records_) __builtin_prefetch(&marks_[n - 1]);
+    }
 
     // Asks the processor to bring record n's kept bytes near, for a find()
     // soon after.
@@ -60,13 +106,21 @@ class KeptColumn {
 
   private:
     friend class SearchCache;
-    KeptColumn(SearchCache& cache, std::uint32_t records, std::size_t room);
+    KeptColumn(SearchCache& cache, std::uint32_t records, std::size_t room, bool marked);
+
+    bool valid() const { return offset_ && length_ && texts_ && (marks_ || !marked_); }
 
     SearchCache& cache_;
     std::uint32_t records_;
-    os::MemoryRegion region_;  // offsets, lengths, then the texts
+    bool marked_;
+    bool dense_ = false;  // enough records kept for large pages everywhere
+    // Per record, written as records are kept; the texts one after the other.
+    KeptMemory slots_;
+    KeptMemory markSlots_;
+    KeptMemory region_;
     std::uint32_t* offset_ = nullptr;  // from texts_
     std::uint16_t* length_ = nullptr;  // length + 1; 0: nothing kept
+    RunMark* marks_ = nullptr;
     char* texts_ = nullptr;
     std::size_t room_ = 0;  // bytes for texts
     std::size_t used_ = 0;
@@ -88,7 +142,7 @@ class SearchCache {
   public:
     // The bytes kept at most: about the titles, applicants, inventors and
     // result fields of 300,000 documents.
-    static constexpr std::size_t kDefaultBudget = std::size_t(64) << 20;
+    static constexpr std::size_t kDefaultBudget = std::size_t(80) << 20;
     static constexpr std::size_t kSpareEntries = 4096;
     // Test texts of wider fields (the abstracts, 4,100 and 8,200 bytes) are
     // read afresh each time: the abstracts of a broad search would take the
@@ -110,9 +164,9 @@ class SearchCache {
 
     // The column of record values under `key` (chosen by the caller, one per
     // kind of value), made empty on first use for values of at most `width`
-    // bytes; null before attach() or when the budget has no room for its
-    // record slots.
-    KeptColumn* column(int key, std::size_t width = 65534);
+    // bytes, with run marks when `marked`; null before attach() or when the
+    // budget has no room for its record slots.
+    KeptColumn* column(int key, std::size_t width = 65534, bool marked = false);
 
     // Bytes taken by what is kept.
     std::size_t bytes() const { return used_; }

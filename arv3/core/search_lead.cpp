@@ -25,6 +25,10 @@ constexpr double kKeptTestNs = 40;
 constexpr double kScanByteNs = 0.125;
 // Kept texts fetched ahead of their test.
 constexpr int kAhead = 8;
+// Titles (1,100 and 1,024 bytes) are long enough for most of their
+// signature's bits to be set: their kept texts carry run marks. Names are
+// short, their signatures sparse: their candidates mostly hold the text.
+constexpr std::size_t kMarkedFrom = 1024;
 
 // Upper-cases in place: the candidate buffer is reused for every record.
 void upperInPlace(std::string& text) {
@@ -96,6 +100,10 @@ struct LeadTest {
     // come from the entry's kept fields: their place among them.
     bool fromEntry = false;
     std::size_t entryAt = 0;
+    // The runs of the needle up to its trailing blanks, which are all within
+    // the text of a record that holds it (search_cache.h).
+    RunMark mark;
+    bool marked = false;
     mutable std::string value, scratch;
 
     // Whether record n (the tables stand on it) passes; a read failure is
@@ -168,7 +176,11 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
                          entryPlace(run.documents, testName, test.entryAt, test.width);
         // The trimmed upper-case test texts are kept for later searches.
         if (!test.fromEntry && test.width <= SearchCache::kWidestKeptField)
-            test.kept = run.cache.column(testColumn(rule.testOnUpperCase, test.field), test.width);
+            test.kept = run.cache.column(testColumn(rule.testOnUpperCase, test.field), test.width,
+                                         test.width >= kMarkedFrom);
+        const std::string_view body = trimRight(test.needle);
+        test.marked = test.kept != nullptr && test.kept->marked() && body.size() >= 3;
+        if (test.marked) test.mark = RunMark::of(body);
     }
 
     const std::string path = run.BASEDIR + std::string(leadIndexFile(f, run.criteria));
@@ -187,13 +199,35 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
     const std::size_t words = (std::size_t(records) + 63) / 64;
     if (bits.size() >= words) {
         bits.resize(words);
-        if (records % 64) bits.back() &= ~std::uint64_t(0) >> (64 - records % 64);
+        if (records % 64 && !bits.empty())
+            bits.back() &= ~std::uint64_t(0) >> (64 - records % 64);
     }
+    // The walk over every candidate would leave the tables on the last one
+    // (or where the cap stops it).
+    std::uint32_t last = 0;
+    for (std::size_t w = bits.size(); w-- > 0;)
+        if (bits[w]) {
+            last = std::uint32_t(w * 64 + 64 - unsigned(std::countl_zero(bits[w])));
+            break;
+        }
+    if (last == 0) return;
     for (SearchField g : run.narrowing) narrowByFilter(run.BASEDIR, g, run.criteria, records, bits);
+    // Kept texts whose marks rule the needle out fail without being read.
+    if (test.marked) {
+        constexpr int kMarksAhead = 16;
+        RecordCursor ahead(bits);
+        for (int k = 0; k < kMarksAhead; ++k) test.kept->prefetchMark(ahead.next());
+        for (std::size_t w = 0; w < bits.size(); ++w)
+            for (std::uint64_t m = bits[w]; m; m &= m - 1) {
+                test.kept->prefetchMark(ahead.next());
+                const unsigned bit = unsigned(std::countr_zero(m));
+                if (!test.kept->mayHold(std::uint32_t(w * 64 + bit + 1), test.mark))
+                    bits[w] &= ~(std::uint64_t(1) << bit);
+            }
+    }
 
     run.AVREM_1.reserve(run.capReached(INDIVIDUAL, kReserved) ? std::size_t(run.cap) : kReserved);
     const std::size_t most = run.capReached(INDIVIDUAL, records) ? std::size_t(run.cap) : records;
-    std::uint32_t last = 0;  // the record the tables stand on at the end
     const auto accept = [&](std::uint32_t n) {
         run.documents.goTo(n);
         roomForOneMore(run.AVREM_1, most);
@@ -201,10 +235,11 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
             run.error = s;
             return false;
         }
-        return !run.capReached(INDIVIDUAL, run.AVREM_1.size());
+        if (!run.capReached(INDIVIDUAL, run.AVREM_1.size())) return true;
+        last = n;
+        return false;
     };
     const auto testOne = [&](std::uint32_t n, bool& passes) {
-        last = n;
         run.documents.goTo(n);
         if (test.positioned != nullptr) test.positioned->goTo(n);
         passes = true;
@@ -232,10 +267,7 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
         });
         std::string_view seen;
         for (RecordCursor each(bits); const std::uint32_t n = each.next();) {
-            if (test.kept->find(n, seen)) {
-                last = n;
-                continue;
-            }
+            if (test.kept->find(n, seen)) continue;
             bool passes = false;
             if (!testOne(n, passes)) break;
             if (passes) setBit(passed, n);
@@ -244,15 +276,16 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
             if (!run.error.isOk() || !accept(n)) break;
     } else {
         RecordCursor ahead(bits);
-        if (test.kept != nullptr)
-            for (int k = 0; k < kAhead; ++k) test.kept->prefetch(ahead.next());
-        for (RecordCursor each(bits); const std::uint32_t n = each.next();) {
+        const auto fetchAhead = [&] {
             if (test.kept != nullptr) test.kept->prefetch(ahead.next());
+        };
+        for (int k = 0; k < kAhead; ++k) fetchAhead();
+        for (RecordCursor each(bits); const std::uint32_t n = each.next();) {
+            fetchAhead();
             bool passes = false;
             if (!testOne(n, passes) || (passes && !accept(n))) break;
         }
     }
-    if (last == 0) return;
     run.documents.goTo(last);
     if (test.positioned != nullptr) test.positioned->goTo(last);
 }

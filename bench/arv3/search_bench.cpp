@@ -23,7 +23,6 @@
 // and 20 GB for the three sizes, 27 GB in all. A folder is built anew when the
 // generator or the table structures change.
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,10 +61,14 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The peak resident memory of this process. Not getrusage's: a process
+// started by posix_spawn inherits there the peak of the process that started
+// it.
 long peakKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
 }
 
 double median(std::vector<double> v) {
@@ -124,10 +127,18 @@ int openOwnProcess(const Clock::time_point start, const fs::path& folder, const 
     if (!bench::decode(q, query)) return 2;
     fs::current_path(folder);
     if (!openTables()) return 1;
+    const double opened = msSince(start);
     Searcher search(folder);
     std::vector<std::uint32_t> records;
     if (!search(bench::criteriaOf(query), records)) return 1;
-    std::printf("%.3f %zu %ld\n", msSince(start), records.size(), peakKb());
+    // Then the opening alone, and the same search twice more.
+    std::printf("%.3f %zu %ld %.3f", msSince(start), records.size(), peakKb(), opened);
+    for (int again = 0; again < 2; ++again) {
+        const auto at = Clock::now();
+        if (!search(bench::criteriaOf(query), records)) return 1;
+        std::printf(" %.3f", msSince(at));
+    }
+    std::printf("\n");
     return 0;
 }
 
@@ -163,9 +174,20 @@ int mixMemoryProcess(const fs::path& folder, const std::string& file) {
         const auto t = Clock::now();
         for (const bench::MixQuery& q : mix)
             if (!search(bench::criteriaOf(q), records)) return 1;
-        if (asked) std::fprintf(stderr, "round %d: %.1f ms\n", round, msSince(t));
+        if (asked)
+            std::fprintf(stderr, "round %d: %.1f ms, %.1f MB kept\n", round, msSince(t),
+                         search.cache.bytes() / 1048576.0);
     }
     std::printf("%ld\n", peakKb());
+    if (std::getenv("SEARCH_BENCH_SMAPS")) {
+        std::ifstream maps("/proc/self/smaps");
+        std::string range, line;
+        for (std::string l; std::getline(maps, l);) {
+            if (l.find('-') != std::string::npos && l.find(' ') > l.find('-') && std::isxdigit(l[0])) range = l;
+            if (l.rfind("Rss:", 0) == 0 && std::strtol(l.c_str() + 4, nullptr, 10) > 1024)
+                std::fprintf(stderr, "%s | %s\n", l.c_str(), range.substr(0, 60).c_str());
+        }
+    }
     return 0;
 }
 

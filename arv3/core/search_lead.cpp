@@ -21,8 +21,8 @@ constexpr std::size_t kReserved = 256;  // result entries made room for at once
 
 // What a candidate's test costs, by what the machines measured take: one kept
 // text looked at, and one byte of kept texts read in one pass.
-constexpr double kKeptTestNs = 40;
-constexpr double kScanByteNs = 0.125;
+constexpr double kKeptTestNs = 60;
+constexpr double kScanByteNs = 0.1;
 // Kept texts fetched ahead of their test.
 constexpr int kAhead = 8;
 // Titles (1,100 and 1,024 bytes) are long enough for most of their

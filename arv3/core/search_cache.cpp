@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -75,14 +76,20 @@ KeptColumn::KeptColumn(SearchCache& cache, std::uint32_t records, std::size_t ro
       marked_(marked),
       // Slots and marks in small pages while few records are kept.
       slots_(std::size_t(records) * kSlotBytes, std::size_t(records) * kSlotBytes),
-      markSlots_(marked ? std::size_t(records) * sizeof(RunMark) : 0,
-                 std::size_t(records) * sizeof(RunMark)),
+      markSlots_(marked ? (std::size_t(records) + 63) / 64 * sizeof(MarkBlock) : 0,
+                 (std::size_t(records) + 63) / 64 * sizeof(MarkBlock)),
       region_(room + 16, kSmallTexts),
       room_(room) {
     // Zeroed memory: nothing kept for any record yet.
     offset_ = reinterpret_cast<std::uint32_t*>(slots_.data());
     length_ = offset_ ? reinterpret_cast<std::uint16_t*>(offset_ + records) : nullptr;
-    marks_ = reinterpret_cast<RunMark*>(markSlots_.data());
+    marks_ = reinterpret_cast<MarkBlock*>(markSlots_.data());
+    if (marked) {
+        try {
+            keptWords_.assign((std::size_t(records) + 63) / 64, 0);
+        } catch (const std::bad_alloc&) {
+        }
+    }
     texts_ = region_.data();
     if (!valid()) room_ = 0;
 }
@@ -100,7 +107,15 @@ void KeptColumn::keep(std::uint32_t n, std::string_view bytes) {
     }
     std::memcpy(texts_ + used_, bytes.data(), bytes.size());
     texts_[used_ + bytes.size()] = '\0';
-    if (marks_ != nullptr) marks_[n - 1] = RunMark::of(bytes);
+    if (marks_ != nullptr) {
+        const RunMark mark = RunMark::of(bytes);
+        const std::uint64_t bit = std::uint64_t(1) << ((n - 1) % 64);
+        MarkBlock& block = marks_[(n - 1) / 64];
+        for (int k = 0; k < RunMark::kWords; ++k)
+            for (std::uint64_t m = mark.bits[k]; m; m &= m - 1)
+                block.bits[k * 64 + std::countr_zero(m)] |= bit;
+        keptWords_[(n - 1) / 64] |= bit;
+    }
     offset_[n - 1] = static_cast<std::uint32_t>(used_);
     length_[n - 1] = static_cast<std::uint16_t>(bytes.size() + 1);
     used_ += need;
@@ -109,6 +124,22 @@ void KeptColumn::keep(std::uint32_t n, std::string_view bytes) {
         dense_ = true;
         slots_.useLargePages();
         markSlots_.useLargePages();
+    }
+}
+
+void KeptColumn::narrowByMarks(const RunMark& mark, std::vector<std::uint64_t>& bits) const {
+    if (marks_ == nullptr) return;
+    std::vector<unsigned> wanted;
+    for (int k = 0; k < RunMark::kWords; ++k)
+        for (std::uint64_t m = mark.bits[k]; m; m &= m - 1)
+            wanted.push_back(unsigned(k * 64 + std::countr_zero(m)));
+    if (wanted.empty()) return;
+    const std::size_t words = std::min(bits.size(), keptWords_.size());
+    for (std::size_t w = 0; w < words; ++w) {
+        if (bits[w] == 0 || keptWords_[w] == 0) continue;
+        std::uint64_t holds = ~std::uint64_t(0);
+        for (unsigned j : wanted) holds &= marks_[w].bits[j];
+        bits[w] &= holds | ~keptWords_[w];
     }
 }
 
@@ -182,7 +213,8 @@ KeptColumn* SearchCache::column(int key, std::size_t width, bool marked) {
     if (!attached_) return nullptr;
     if (auto it = columns_.find(key); it != columns_.end()) return it->second.get();
     const std::size_t slots =
-        std::size_t(records_) * (kSlotBytes + (marked ? sizeof(RunMark) : 0));
+        std::size_t(records_) * kSlotBytes +
+        (marked ? (std::size_t(records_) + 63) / 64 * (sizeof(KeptColumn::MarkBlock) + 8) : 0);
     if (!take(slots)) return nullptr;
     // Room for every record's text, as far as the budget could ever allow.
     const std::size_t room = std::min({std::size_t(records_) * (width + 1), budget_, kMostText});

@@ -76,16 +76,18 @@ class KeptColumn {
     // otherwise.
     void keep(std::uint32_t n, std::string_view bytes);
 
-    // Whether record n's kept bytes may hold a text whose mark is `mark`:
-    // false only when they are kept and cannot (columns with marks only).
-    bool mayHold(std::uint32_t n, const RunMark& mark) const {
-        return marks_ == nullptr || n == 0 || n > records_ || length_[n - 1] == 0 ||
-               marks_[n - 1].covers(mark);
-    }
+    // Clears in `bits` (bit (n - 1) % 64 of word (n - 1) / 64 for record n)
+    // the kept records whose marks show that their bytes cannot hold a text
+    // whose mark is `mark` (columns with marks only).
+    void narrowByMarks(const RunMark& mark, std::vector<std::uint64_t>& bits) const;
     bool marked() const { return marks_ != nullptr; }
-    void prefetchMark(std::uint32_t n) const {
-        if (marks_ != nullptr && n >= 1 && n <= records_) __builtin_prefetch(&marks_[n - 1]);
-    }
+
+    // The marks of 64 records side by side, bit by bit: word j of block w
+    // holds bit j of the marks of records 64 w + 1 .. 64 w + 64, so that a
+    // mark's few bits over many records are a few words a block.
+    struct MarkBlock {
+        std::uint64_t bits[RunMark::kWords * 64];
+    };
 
     // Asks the processor to bring record n's kept bytes near, for a find()
     // soon after.
@@ -108,7 +110,9 @@ class KeptColumn {
     friend class SearchCache;
     KeptColumn(SearchCache& cache, std::uint32_t records, std::size_t room, bool marked);
 
-    bool valid() const { return offset_ && length_ && texts_ && (marks_ || !marked_); }
+    bool valid() const {
+        return offset_ && length_ && texts_ && (!marked_ || (marks_ && keptWords_.size()));
+    }
 
     SearchCache& cache_;
     std::uint32_t records_;
@@ -118,9 +122,11 @@ class KeptColumn {
     KeptMemory slots_;
     KeptMemory markSlots_;
     KeptMemory region_;
+    // Which records of each block of 64 have their marks in it.
+    std::vector<std::uint64_t> keptWords_;
     std::uint32_t* offset_ = nullptr;  // from texts_
     std::uint16_t* length_ = nullptr;  // length + 1; 0: nothing kept
-    RunMark* marks_ = nullptr;
+    MarkBlock* marks_ = nullptr;
     char* texts_ = nullptr;
     std::size_t room_ = 0;  // bytes for texts
     std::size_t used_ = 0;

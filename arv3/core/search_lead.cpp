@@ -213,18 +213,7 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
     if (last == 0) return;
     for (SearchField g : run.narrowing) narrowByFilter(run.BASEDIR, g, run.criteria, records, bits);
     // Kept texts whose marks rule the needle out fail without being read.
-    if (test.marked) {
-        constexpr int kMarksAhead = 16;
-        RecordCursor ahead(bits);
-        for (int k = 0; k < kMarksAhead; ++k) test.kept->prefetchMark(ahead.next());
-        for (std::size_t w = 0; w < bits.size(); ++w)
-            for (std::uint64_t m = bits[w]; m; m &= m - 1) {
-                test.kept->prefetchMark(ahead.next());
-                const unsigned bit = unsigned(std::countr_zero(m));
-                if (!test.kept->mayHold(std::uint32_t(w * 64 + bit + 1), test.mark))
-                    bits[w] &= ~(std::uint64_t(1) << bit);
-            }
-    }
+    if (test.marked) test.kept->narrowByMarks(test.mark, bits);
 
     run.AVREM_1.reserve(run.capReached(INDIVIDUAL, kReserved) ? std::size_t(run.cap) : kReserved);
     const std::size_t most = run.capReached(INDIVIDUAL, records) ? std::size_t(run.cap) : records;

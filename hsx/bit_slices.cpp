@@ -102,6 +102,39 @@ void transposeChunk(const std::uint8_t* raw, std::uint32_t records, unsigned siz
 
 #endif
 
+namespace {
+
+std::size_t countEach(const std::uint64_t* words, std::size_t n) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t x = words[i];
+        x -= (x >> 1) & 0x5555555555555555ull;
+        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        count += std::size_t((x * 0x0101010101010101ull) >> 56);
+    }
+    return count;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("popcnt"))) std::size_t countByInstruction(const std::uint64_t* words,
+                                                                 std::size_t n) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) count += std::size_t(__builtin_popcountll(words[i]));
+    return count;
+}
+#endif
+
+}  // namespace
+
+std::size_t countBits(const std::uint64_t* words, std::size_t n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool instruction = __builtin_cpu_supports("popcnt");
+    if (instruction) return countByInstruction(words, n);
+#endif
+    return countEach(words, n);
+}
+
 std::vector<std::uint16_t> signatureSlices(const std::uint8_t* signature, unsigned size) {
     std::vector<std::uint16_t> out;
     for (unsigned j = 0; j < size * 8; ++j)

@@ -22,6 +22,10 @@ inline constexpr std::uint32_t kChunkWords = kChunkRecords / 64;
 void transposeChunk(const std::uint8_t* raw, std::uint32_t records, unsigned size,
                     std::uint64_t* slices, std::size_t stride);
 
+// The set bits of words[0 .. n), by the processor's own count where it has
+// one.
+std::size_t countBits(const std::uint64_t* words, std::size_t n);
+
 // The slices (0-based) of the bits a search signature of `size` bytes sets.
 std::vector<std::uint16_t> signatureSlices(const std::uint8_t* signature, unsigned size);
 

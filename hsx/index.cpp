@@ -9,6 +9,10 @@
 #include "hsx/errors.h"
 #include "hsx/format.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace hsx {
 namespace {
 
@@ -19,6 +23,28 @@ constexpr std::uint32_t kReadRunBytes = 256 * 1024;
 static_assert(kReadRunBytes / kMaxSignature >= kChunkRecords);
 
 constexpr int kReadOnlyExclusive = 3;
+
+// out[w] &= s[w] for n words; whether a bit is left.
+bool andInto(std::uint64_t* out, const std::uint64_t* s, std::uint32_t n) {
+    std::uint64_t any = 0;
+    std::uint32_t w = 0;
+#if defined(__SSE2__)
+    __m128i left = _mm_setzero_si128();
+    for (; w + 2 <= n; w += 2) {
+        auto* o = reinterpret_cast<__m128i*>(out + w);
+        const __m128i v =
+            _mm_and_si128(_mm_loadu_si128(o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + w)));
+        _mm_storeu_si128(o, v);
+        left = _mm_or_si128(left, v);
+    }
+    any = std::uint64_t(_mm_movemask_epi8(_mm_cmpeq_epi8(left, _mm_setzero_si128())) != 0xFFFF);
+#endif
+    for (; w < n; ++w) {
+        out[w] &= s[w];
+        any |= out[w];
+    }
+    return any != 0;
+}
 
 std::int64_t recordOffset(std::uint32_t record, unsigned size) {
     return std::int64_t(kHeaderSize) + std::int64_t(record - 1) * size;
@@ -308,17 +334,14 @@ int Index::candidates(bool hideDeleted, std::vector<std::uint64_t>& bits) {
             const std::uint32_t to = std::min(words, from + kChunkWords);
             std::uint64_t* out = bits.data() + from;
             std::fill(out, out + (to - from), ~std::uint64_t(0));
-            for (std::uint16_t j : order) {
-                const std::uint64_t* s = store_->slice(j) + from;
-                std::uint64_t any = 0;
-                for (std::uint32_t w = 0; w < to - from; ++w) any |= out[w] &= s[w];
-                if (any == 0) break;
-            }
+            const std::uint32_t n = to - from;
+            for (std::uint16_t j : order)
+                if (!andInto(out, store_->slice(j) + from, n)) break;
             if (hideDeleted)
                 for (std::uint32_t w = 0; w < to - from; ++w) out[w] &= ~deleted[from + w];
         }
         if (count_ % 64) bits.back() &= ~std::uint64_t(0) >> (64 - count_ % 64);
-        for (std::uint64_t w : bits) found += std::popcount(w);
+        found = int(countBits(bits.data(), bits.size()));
         position_ = count_;
         return found;
     }

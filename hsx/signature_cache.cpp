@@ -35,10 +35,7 @@ void SignatureStore::fill(std::uint32_t c, const std::uint8_t* raw) {
 std::uint32_t SignatureStore::population(unsigned j) {
     if (population_.empty()) population_.assign(std::size_t(size_) * 8, 0);
     if (population_[j] == 0) {
-        std::uint32_t n = 0;
-        const std::uint64_t* s = slice(j);
-        for (std::uint32_t w = 0; w < words_; ++w) n += std::uint32_t(std::popcount(s[w]));
-        population_[j] = n + 1;
+        population_[j] = std::uint32_t(countBits(slice(j), words_)) + 1;
     }
     return population_[j] - 1;
 }

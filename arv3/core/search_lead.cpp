@@ -10,6 +10,7 @@
 #include "arv3/core/search_candidates.h"
 #include "arv3/core/substring.h"
 #include "arv3/core/trim.h"
+#include "hsx/bit_slices.h"
 #include "hsx/hsx.h"
 #include "platform/text/codepage.h"
 
@@ -82,9 +83,7 @@ class RecordCursor {
 };
 
 std::size_t population(const std::vector<std::uint64_t>& bits) {
-    std::size_t n = 0;
-    for (std::uint64_t w : bits) n += std::size_t(std::popcount(w));
-    return n;
+    return hsx::countBits(bits.data(), bits.size());
 }
 
 // The lead field's test of one candidate: whether its stored test value,
@@ -143,6 +142,146 @@ bool entryPlace(const table::Table& documents, std::string_view name, std::size_
     return false;
 }
 
+// The accepting part of one lead search: the candidates tested in ascending
+// order, each accepted one appended, until the cap stops it.
+class LeadPhase {
+  public:
+    LeadPhase(SearchRun& run, const LeadTest& test, bool tested, bool INDIVIDUAL)
+        : run_(run),
+          test_(test),
+          tested_(tested),
+          individual_(INDIVIDUAL),
+          records_(run.documents.recordCount()),
+          most_(run.capReached(INDIVIDUAL, records_) ? std::size_t(run.cap) : records_) {
+        run.AVREM_1.reserve(run.capReached(INDIVIDUAL, kReserved) ? std::size_t(run.cap)
+                                                                  : kReserved);
+    }
+
+    // Tests and accepts the candidates of `bits`, then leaves the tables on
+    // `last`, or on the candidate where the cap stopped the phase.
+    void walk(const std::vector<std::uint64_t>& bits, std::uint32_t last) {
+        last_ = last;
+        if (scanPays(bits))
+            testByScan(bits);
+        else
+            testEach(bits);
+        run_.documents.goTo(last_);
+        if (test_.positioned != nullptr) test_.positioned->goTo(last_);
+    }
+
+  private:
+    // With most candidates' texts kept, one pass over the kept texts tests
+    // them all for less than looking at each.
+    bool scanPays(const std::vector<std::uint64_t>& bits) const {
+        const KeptColumn* kept = test_.kept;
+        return tested_ && kept != nullptr && !run_.capReached(individual_, 1) &&
+               !test_.needle.empty() && test_.needle.back() != ' ' &&
+               test_.needle.find('\0') == std::string::npos &&
+               double(kept->textBytes()) * kScanByteNs <
+                   double(population(bits)) * double(kept->kept()) / records_ * kKeptTestNs;
+    }
+
+    // The kept texts in one pass; the candidates whose texts are not kept are
+    // read as they come.
+    void testByScan(const std::vector<std::uint64_t>& bits) {
+        std::vector<std::uint64_t>& passed = run_.cache.bits(1);
+        passed.assign(bits.size(), 0);
+        test_.kept->scan(test_.needle, [&](std::uint32_t n) {
+            if (n <= records_ && has(bits, n)) setBit(passed, n);
+        });
+        std::string_view seen;
+        for (RecordCursor each(bits); const std::uint32_t n = each.next();) {
+            if (test_.kept->find(n, seen)) continue;
+            bool passes = false;
+            if (!testOne(n, passes)) return;
+            if (passes) setBit(passed, n);
+        }
+        for (RecordCursor each(passed); const std::uint32_t n = each.next();)
+            if (!accept(n)) return;
+    }
+
+    // Candidate by candidate, the kept texts of those a few ahead fetched
+    // meanwhile.
+    void testEach(const std::vector<std::uint64_t>& bits) {
+        RecordCursor ahead(bits);
+        const auto fetchAhead = [&] {
+            if (test_.kept != nullptr) test_.kept->prefetch(ahead.next());
+        };
+        for (int k = 0; k < kAhead; ++k) fetchAhead();
+        for (RecordCursor each(bits); const std::uint32_t n = each.next();) {
+            fetchAhead();
+            bool passes = false;
+            if (!testOne(n, passes) || (passes && !accept(n))) return;
+        }
+    }
+
+    // False when a read failed (left in run.error).
+    bool testOne(std::uint32_t n, bool& passes) {
+        run_.documents.goTo(n);
+        if (test_.positioned != nullptr) test_.positioned->goTo(n);
+        passes = true;
+        if (!tested_) return true;
+        if (table::Status s = test_.test(run_.reader, n, passes); !s) {
+            run_.error = s;
+            return false;
+        }
+        return true;
+    }
+
+    // Appends record n; false when the phase ends here (a read failure, or
+    // the cap).
+    bool accept(std::uint32_t n) {
+        run_.documents.goTo(n);
+        roomForOneMore(run_.AVREM_1, most_);
+        if (table::Status s = ALLADDVREM(run_.reader, run_.AVREM_1); !s) {
+            run_.error = s;
+            return false;
+        }
+        if (!run_.capReached(individual_, run_.AVREM_1.size())) return true;
+        last_ = n;
+        return false;
+    }
+
+    SearchRun& run_;
+    const LeadTest& test_;
+    bool tested_;
+    bool individual_;
+    std::uint32_t records_;
+    std::size_t most_;
+    std::uint32_t last_ = 0;
+};
+
+// The lead index's candidates into `bits`, without records past the table's
+// last; false when there is none (the index cannot be opened, holds no
+// record, or its read failed at once).
+bool leadCandidates(SearchRun& run, SearchField f, std::vector<std::uint64_t>& bits) {
+    const std::string path = run.BASEDIR + std::string(leadIndexFile(f, run.criteria));
+    const int handle = openSearchIndex(path);
+    if (handle < 0) return false;  // no candidates, no message
+    const bool set = hsx::HS_SET(handle, run.criteria.*ruleOf(f).text) >= 0;
+    // A read error ends the candidates where it came, as the walk would.
+    const int found = set ? hsx::candidateBits(handle, bits) : 0;
+    hsx::HS_CLOSE(handle);
+    if (!set || found == 0 || found == hsx::HS_ERR_MEMORY) return false;
+    // An index left over from before a pack may name records that are gone;
+    // they are no documents.
+    const std::uint32_t records = run.documents.recordCount();
+    const std::size_t words = (std::size_t(records) + 63) / 64;
+    if (bits.size() >= words) {
+        bits.resize(words);
+        if (records % 64 && !bits.empty())
+            bits.back() &= ~std::uint64_t(0) >> (64 - records % 64);
+    }
+    return true;
+}
+
+// The highest record set in `bits`, 0 when none is.
+std::uint32_t lastRecord(const std::vector<std::uint64_t>& bits) {
+    for (std::size_t w = bits.size(); w-- > 0;)
+        if (bits[w]) return std::uint32_t(w * 64 + 64 - unsigned(std::countl_zero(bits[w])));
+    return 0;
+}
+
 }  // namespace
 
 void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
@@ -183,100 +322,16 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
         if (test.marked) test.mark = RunMark::of(body);
     }
 
-    const std::string path = run.BASEDIR + std::string(leadIndexFile(f, run.criteria));
-    const int handle = openSearchIndex(path);
-    if (handle < 0) return;  // no candidates, no message
     std::vector<std::uint64_t>& bits = run.cache.bits(0);
-    const bool set = hsx::HS_SET(handle, text) >= 0;
-    // A read error ends the candidates where it came, as the walk would.
-    const int found = set ? hsx::candidateBits(handle, bits) : 0;
-    hsx::HS_CLOSE(handle);
-    if (!set || found == 0 || found == hsx::HS_ERR_MEMORY) return;
-
-    // An index left over from before a pack may name records that are gone;
-    // they are no documents.
-    const std::uint32_t records = run.documents.recordCount();
-    const std::size_t words = (std::size_t(records) + 63) / 64;
-    if (bits.size() >= words) {
-        bits.resize(words);
-        if (records % 64 && !bits.empty())
-            bits.back() &= ~std::uint64_t(0) >> (64 - records % 64);
-    }
-    // The walk over every candidate would leave the tables on the last one
-    // (or where the cap stops it).
-    std::uint32_t last = 0;
-    for (std::size_t w = bits.size(); w-- > 0;)
-        if (bits[w]) {
-            last = std::uint32_t(w * 64 + 64 - unsigned(std::countl_zero(bits[w])));
-            break;
-        }
+    if (!leadCandidates(run, f, bits)) return;
+    // The walk over every candidate would leave the tables on the last one.
+    const std::uint32_t last = lastRecord(bits);
     if (last == 0) return;
+    const std::uint32_t records = run.documents.recordCount();
     for (SearchField g : run.narrowing) narrowByFilter(run.BASEDIR, g, run.criteria, records, bits);
     // Kept texts whose marks rule the needle out fail without being read.
     if (test.marked) test.kept->narrowByMarks(test.mark, bits);
-
-    run.AVREM_1.reserve(run.capReached(INDIVIDUAL, kReserved) ? std::size_t(run.cap) : kReserved);
-    const std::size_t most = run.capReached(INDIVIDUAL, records) ? std::size_t(run.cap) : records;
-    const auto accept = [&](std::uint32_t n) {
-        run.documents.goTo(n);
-        roomForOneMore(run.AVREM_1, most);
-        if (table::Status s = ALLADDVREM(run.reader, run.AVREM_1); !s) {
-            run.error = s;
-            return false;
-        }
-        if (!run.capReached(INDIVIDUAL, run.AVREM_1.size())) return true;
-        last = n;
-        return false;
-    };
-    const auto testOne = [&](std::uint32_t n, bool& passes) {
-        run.documents.goTo(n);
-        if (test.positioned != nullptr) test.positioned->goTo(n);
-        passes = true;
-        if (!tested) return true;
-        if (table::Status s = test.test(run.reader, n, passes); !s) {
-            run.error = s;
-            return false;
-        }
-        return true;
-    };
-
-    // With most candidates' texts kept, one pass over the kept texts tests
-    // them all for less than looking at each; the others are read as they come.
-    const double candidates = double(population(bits));
-    const bool scan = tested && test.kept != nullptr && !run.capReached(INDIVIDUAL, 1) &&
-                      !test.needle.empty() && test.needle.back() != ' ' &&
-                      test.needle.find('\0') == std::string::npos &&
-                      double(test.kept->textBytes()) * kScanByteNs <
-                          candidates * double(test.kept->kept()) / records * kKeptTestNs;
-    if (scan) {
-        std::vector<std::uint64_t>& passed = run.cache.bits(1);
-        passed.assign(bits.size(), 0);
-        test.kept->scan(test.needle, [&](std::uint32_t n) {
-            if (n <= records && has(bits, n)) setBit(passed, n);
-        });
-        std::string_view seen;
-        for (RecordCursor each(bits); const std::uint32_t n = each.next();) {
-            if (test.kept->find(n, seen)) continue;
-            bool passes = false;
-            if (!testOne(n, passes)) break;
-            if (passes) setBit(passed, n);
-        }
-        for (RecordCursor each(passed); const std::uint32_t n = each.next();)
-            if (!run.error.isOk() || !accept(n)) break;
-    } else {
-        RecordCursor ahead(bits);
-        const auto fetchAhead = [&] {
-            if (test.kept != nullptr) test.kept->prefetch(ahead.next());
-        };
-        for (int k = 0; k < kAhead; ++k) fetchAhead();
-        for (RecordCursor each(bits); const std::uint32_t n = each.next();) {
-            fetchAhead();
-            bool passes = false;
-            if (!testOne(n, passes) || (passes && !accept(n))) break;
-        }
-    }
-    run.documents.goTo(last);
-    if (test.positioned != nullptr) test.positioned->goTo(last);
+    LeadPhase(run, test, tested, INDIVIDUAL).walk(bits, last);
 }
 
 void VFGREFER2(SearchRun& run, bool INDIVIDUAL) {

@@ -17,6 +17,9 @@
 //   search_bench [documents...]      (10000 100000 300000)
 //   search_bench --print-mix DOCUMENTS  (the mix, one encoded query a line)
 //
+// SEARCH_BENCH_QUERIES set: each query's figures too. SEARCH_BENCH_ROUNDS=n:
+// the memory process runs the mix n times and tells each round's time.
+//
 // The collections are built once and kept in $SEARCH_BENCH_DATA (default: the
 // folder bench-collections beside this program's bin folder), one folder per
 // size: about 66.5 KB a document (base.db1 takes 57,654 bytes of it), 0.7, 6.7
@@ -179,15 +182,6 @@ int mixMemoryProcess(const fs::path& folder, const std::string& file) {
                          search.cache.bytes() / 1048576.0);
     }
     std::printf("%ld\n", peakKb());
-    if (std::getenv("SEARCH_BENCH_SMAPS")) {
-        std::ifstream maps("/proc/self/smaps");
-        std::string range, line;
-        for (std::string l; std::getline(maps, l);) {
-            if (l.find('-') != std::string::npos && l.find(' ') > l.find('-') && std::isxdigit(l[0])) range = l;
-            if (l.rfind("Rss:", 0) == 0 && std::strtol(l.c_str() + 4, nullptr, 10) > 1024)
-                std::fprintf(stderr, "%s | %s\n", l.c_str(), range.substr(0, 60).c_str());
-        }
-    }
     return 0;
 }
 

@@ -558,9 +558,11 @@ int main(int argc, char** argv) {
                     verdict(f.peakKb < 150 * 1024));
         if (i > 0 && figures[i - 1].documents >= 100000) {
             const SizeFigures& a = figures[i - 1];
+            // The quotient of the two growths is that of the two sizes'
+            // ratios, each taken in turn: it does not drift with the load.
             const double own = f.warmOwn / a.warmOwn, fts = f.warmFts / a.warmFts;
-            std::printf("%u -> %u: growth x%.2f against FTS5's x%.2f (%s)\n", a.documents,
-                        f.documents, own, fts, verdict(own <= fts));
+            std::printf("%u -> %u: growth x%.2f against FTS5's x%.2f, quotient %.2f (<= 1 %s)\n",
+                        a.documents, f.documents, own, fts, own / fts, verdict(own <= fts));
         }
     }
     return 0;

@@ -39,10 +39,10 @@ int HS_CREATE(std::string_view name, int bufferKb, int keySize, bool caseFolding
 // Returns the handle, or HS_ERR_ARGUMENT, HS_ERR_OPEN (missing, not a regular
 // file, no access, locked elsewhere), HS_ERR_READ (shorter than the header, or
 // a header whose signature size is not 16, 32 or 64), HS_ERR_MEMORY. A
-// failure leaves no handle and the file untouched. Mode 3 searches keep the
-// file's signatures in memory for the process: later mode 3 opens of the file,
-// while it stands unchanged, search them without reading it again
-// (signature_cache.h).
+// failure leaves no handle and the file untouched. Mode 3 keeps the file open
+// for the process after HS_CLOSE, without its lock, and from the file's second
+// search on its signatures in memory: later mode 3 opens of the file, while it
+// stands unchanged, search them without reading it again (signature_cache.h).
 int HS_OPEN(std::string_view name, int bufferKb, int mode = 2);
 
 // Appends the signature of `text` as the next record; its deletion flag is

@@ -44,7 +44,7 @@ void transpose16(const __m128i in[16], __m128i out[16]) {
 }  // namespace
 
 void transposeChunk(const std::uint8_t* raw, std::uint32_t records, unsigned size,
-                    std::uint64_t* slices) {
+                    std::uint64_t* slices, std::size_t stride) {
     // Per word of 64 records and per 16-byte lane of the signatures: four
     // blocks of 16 records turned into columns, each column's bits from the
     // top down gathered into that lane's 128 slice words, then stored.
@@ -73,8 +73,8 @@ void transposeChunk(const std::uint8_t* raw, std::uint32_t records, unsigned siz
                 }
             }
             for (unsigned c = 0; c < 16; ++c) {
-                std::uint64_t* slice = slices + std::size_t(lane * 16 + c) * 8 * kChunkWords + w;
-                for (unsigned t = 0; t < 8; ++t, slice += kChunkWords)
+                std::uint64_t* slice = slices + std::size_t(lane * 16 + c) * 8 * stride + w;
+                for (unsigned t = 0; t < 8; ++t, slice += stride)
                     std::memcpy(slice, parts[c][t], sizeof *slice);
             }
         }
@@ -84,7 +84,7 @@ void transposeChunk(const std::uint8_t* raw, std::uint32_t records, unsigned siz
 #else
 
 void transposeChunk(const std::uint8_t* raw, std::uint32_t records, unsigned size,
-                    std::uint64_t* slices) {
+                    std::uint64_t* slices, std::size_t stride) {
     for (std::uint32_t w = 0; w * 64 < records; ++w) {
         const std::uint32_t n = std::min<std::uint32_t>(64, records - w * 64);
         for (unsigned i = 0; i < size; ++i) {
@@ -94,13 +94,46 @@ void transposeChunk(const std::uint8_t* raw, std::uint32_t records, unsigned siz
                     bits |=
                         std::uint64_t((raw[(std::size_t(w) * 64 + k) * size + i] >> (7 - t)) & 1)
                         << k;
-                slices[(std::size_t(i) * 8 + t) * kChunkWords + w] = bits;
+                slices[(std::size_t(i) * 8 + t) * stride + w] = bits;
             }
         }
     }
 }
 
 #endif
+
+namespace {
+
+std::size_t countEach(const std::uint64_t* words, std::size_t n) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t x = words[i];
+        x -= (x >> 1) & 0x5555555555555555ull;
+        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        count += std::size_t((x * 0x0101010101010101ull) >> 56);
+    }
+    return count;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("popcnt"))) std::size_t countByInstruction(const std::uint64_t* words,
+                                                                 std::size_t n) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) count += std::size_t(__builtin_popcountll(words[i]));
+    return count;
+}
+#endif
+
+}  // namespace
+
+std::size_t countBits(const std::uint64_t* words, std::size_t n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool instruction = __builtin_cpu_supports("popcnt");
+    if (instruction) return countByInstruction(words, n);
+#endif
+    return countEach(words, n);
+}
 
 std::vector<std::uint16_t> signatureSlices(const std::uint8_t* signature, unsigned size) {
     std::vector<std::uint16_t> out;
@@ -109,18 +142,16 @@ std::vector<std::uint16_t> signatureSlices(const std::uint8_t* signature, unsign
     return out;
 }
 
-void chunkMatches(const std::uint64_t* slices, const std::vector<std::uint16_t>& query,
+void chunkMatches(const std::uint64_t* slices, std::size_t stride,
+                  const std::vector<std::uint16_t>& query, std::uint32_t words,
                   std::uint64_t out[kChunkWords]) {
     std::fill(out, out + kChunkWords, ~std::uint64_t(0));
     for (std::size_t q = 0; q < query.size(); ++q) {
-        const std::uint64_t* s = slices + std::size_t(query[q]) * kChunkWords;
-        for (std::uint32_t w = 0; w < kChunkWords; ++w) out[w] &= s[w];
+        const std::uint64_t* s = slices + std::size_t(query[q]) * stride;
+        std::uint64_t any = 0;
+        for (std::uint32_t w = 0; w < words; ++w) any |= out[w] &= s[w];
         // Most searches leave no record after a few slices: stop reading then.
-        if (q % 4 == 3) {
-            std::uint64_t any = 0;
-            for (std::uint32_t w = 0; w < kChunkWords; ++w) any |= out[w];
-            if (any == 0) return;
-        }
+        if (any == 0) return;
     }
 }
 

@@ -24,11 +24,21 @@ int openRegular(const std::string& path, int flags) {
     return fd;
 }
 
-bool lock(int fd, bool exclusive) {
+bool lockFile(int fd, int how) {
     int r;
-    do r = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    do r = ::flock(fd, how);
     while (r != 0 && errno == EINTR);
     return r == 0;
+}
+
+bool lockNow(int fd, bool exclusive) {
+    return lockFile(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+}
+
+FileKey keyOf(const struct stat& st) {
+    auto ns = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size),
+            ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 // Runs pread or pwrite until all n bytes are moved; false on an error or a
@@ -65,7 +75,7 @@ File::~File() {
 File File::create(const std::string& path) {
     int fd = openRegular(path, O_RDWR | O_CREAT);
     if (fd < 0) return File();
-    if (!lock(fd, true) || ::ftruncate(fd, 0) != 0) {
+    if (!lockNow(fd, true) || ::ftruncate(fd, 0) != 0) {
         ::close(fd);
         return File();
     }
@@ -75,7 +85,7 @@ File File::create(const std::string& path) {
 File File::open(const std::string& path, bool write, bool exclusive) {
     int fd = openRegular(path, write ? O_RDWR : O_RDONLY);
     if (fd < 0) return File();
-    if (!lock(fd, exclusive)) {
+    if (!lockNow(fd, exclusive)) {
         ::close(fd);
         return File();
     }
@@ -91,10 +101,23 @@ std::int64_t File::size() const {
 bool File::identify(FileKey& key) const {
     struct stat st;
     if (::fstat(fd_, &st) != 0) return false;
-    auto ns = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    key = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size),
-           ns(st.st_mtim), ns(st.st_ctim)};
+    key = keyOf(st);
     return true;
+}
+
+bool File::identify(const std::string& path, FileKey& key) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    key = keyOf(st);
+    return true;
+}
+
+bool File::lock(bool exclusive) const {
+    return fd_ >= 0 && lockNow(fd_, exclusive);
+}
+
+void File::unlock() const {
+    if (fd_ >= 0) lockFile(fd_, LOCK_UN);
 }
 
 bool File::readAt(std::int64_t offset, void* data, std::size_t n) const {

@@ -39,6 +39,10 @@ class File {
     // not a regular file, no permission, lock held elsewhere).
     static File open(const std::string& path, bool write, bool exclusive);
 
+    // The key of the regular file at `path` as it stands now, without opening
+    // it; false when there is none or it cannot be told.
+    static bool identify(const std::string& path, FileKey& key);
+
     bool valid() const { return fd_ >= 0; }
 
     // Length in bytes, or -1 when it cannot be told.
@@ -46,6 +50,11 @@ class File {
 
     // The key of the file as it stands now; false when fstat fails.
     bool identify(FileKey& key) const;
+
+    // Takes the lock of the file exclusively or shared without waiting, or
+    // gives it up. A file kept open between uses holds no lock meanwhile.
+    bool lock(bool exclusive) const;
+    void unlock() const;
 
     // Reads exactly n bytes at offset; false on error or end of file first.
     bool readAt(std::int64_t offset, void* data, std::size_t n) const;

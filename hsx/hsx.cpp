@@ -138,6 +138,27 @@ int HS_NEXT(int handle) {
     return index->next(query != nullptr && query());
 }
 
+int candidateBits(int handle, std::vector<std::uint64_t>& bits) {
+    Index* index = find(handle);
+    if (!index) return HS_ERR_HANDLE;
+    bool (*query)() = hidingQuery.load();
+    try {
+        return index->candidates(query != nullptr && query(), bits);
+    } catch (const std::bad_alloc&) {
+        return HS_ERR_MEMORY;
+    }
+}
+
+int narrowBits(int handle, const PairGroups& groups, std::vector<std::uint64_t>& bits) {
+    Index* index = find(handle);
+    if (!index) return HS_ERR_HANDLE;
+    try {
+        return index->narrow(groups, bits);
+    } catch (const std::bad_alloc&) {
+        return 0;  // nothing narrowed: still every record the groups keep
+    }
+}
+
 int HS_CLOSE(int handle) {
     std::unique_ptr<Index> index = release(handle);
     if (!index) return HS_ERR_HANDLE;

@@ -4,12 +4,15 @@
 // lock; a single handle must not be used from two threads at once.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hsx/errors.h"
+#include "hsx/signature.h"
 
 namespace hsx {
 
@@ -36,10 +39,10 @@ int HS_CREATE(std::string_view name, int bufferKb, int keySize, bool caseFolding
 // Returns the handle, or HS_ERR_ARGUMENT, HS_ERR_OPEN (missing, not a regular
 // file, no access, locked elsewhere), HS_ERR_READ (shorter than the header, or
 // a header whose signature size is not 16, 32 or 64), HS_ERR_MEMORY. A
-// failure leaves no handle and the file untouched. Mode 3 searches keep the
-// file's signatures in memory for the process: later mode 3 opens of the file,
-// while it stands unchanged, search them without reading it again
-// (signature_cache.h).
+// failure leaves no handle and the file untouched. Mode 3 keeps the file open
+// for the process after HS_CLOSE, without its lock, and from the file's second
+// search on its signatures in memory: later mode 3 opens of the file, while it
+// stands unchanged, search them without reading it again (signature_cache.h).
 int HS_OPEN(std::string_view name, int bufferKb, int mode = 2);
 
 // Appends the signature of `text` as the next record; its deletion flag is
@@ -66,6 +69,22 @@ int HS_SET(int handle, std::string_view text);
 // HS_ERR_HANDLE, HS_ERR_WRITE, or HS_ERR_READ (the run could not be read; the
 // scan has moved past the record that failed).
 int HS_NEXT(int handle);
+
+// Every candidate HS_NEXT would return from the scan position on, at once, as
+// bits over the records: bit (n - 1) % 64 of word (n - 1) / 64 for record n
+// (`bits` is sized to the record count and cleared first). The scan then
+// stands at the end, as after HS_NEXT returned 0. Returns the number of
+// candidates, or the code HS_NEXT gives on the way (HS_ERR_READ: the
+// candidates before the run that failed are set), HS_ERR_HANDLE, or
+// HS_ERR_MEMORY when there is no room for the bits.
+int candidateBits(int handle, std::vector<std::uint64_t>& bits);
+
+// Clears in `bits` (as candidateBits sets them) the records whose signature
+// `groups` does not keep (hsx/signature.h), whatever their deletion flags:
+// what stays holds, for every group, the bit of one of its pairs. A record
+// that cannot be read stays. The search set on the handle is not used.
+// Returns 0, HS_ERR_HANDLE or HS_ERR_WRITE.
+int narrowBits(int handle, const PairGroups& groups, std::vector<std::uint64_t>& bits);
 
 // Writes pending signatures, then the header if the count changed, closes the
 // file and frees the handle (freed even when a write fails). Returns 1, or

@@ -553,6 +553,93 @@ TEST_F(Hsx, KeptSignaturesGiveTheCandidatesOfTheFile) {
     }
 }
 
+std::vector<int> setRecords(const std::vector<std::uint64_t>& bits) {
+    std::vector<int> out;
+    for (std::size_t w = 0; w < bits.size(); ++w)
+        for (int b = 0; b < 64; ++b)
+            if (bits[w] >> b & 1) out.push_back(int(w * 64 + b + 1));
+    return out;
+}
+
+// The candidates taken at once are the walk's: at a file's first search (read
+// as it goes), its second (kept as it is read) and later ones (from memory),
+// and after part of a walk.
+TEST_F(Hsx, CandidateBitsAreTheCandidatesOfTheWalk) {
+    std::mt19937 rng(11);
+    const std::string letters = "ABCDEF \xC0\xC1";
+    std::vector<std::string> texts(9001);
+    for (auto& t : texts)
+        for (std::size_t k = 0, n = rng() % 10; k < n; ++k) t += letters[rng() % letters.size()];
+    for (int keySize : {1, 3}) {
+        const std::string file = path(("b" + std::to_string(keySize) + ".hsx").c_str());
+        build(file, keySize, texts, 10, 41);
+        for (bool hide : {false, true}) {
+            setDeletedHiding(hide ? &hidingOn : nullptr);
+            for (const std::string q : {"", "AB", "CAFE", "\xC0\xC1 A"}) {
+                const std::vector<int> walk = candidates(file, 2, q);
+                for (int search = 0; search < 3; ++search) {
+                    const int h = HS_OPEN(file, 10, 3);
+                    ASSERT_EQ(HS_SET(h, q), 1);
+                    std::vector<std::uint64_t> bits;
+                    EXPECT_EQ(candidateBits(h, bits), int(walk.size()));
+                    EXPECT_EQ(bits.size(), (texts.size() + 63) / 64);
+                    EXPECT_EQ(setRecords(bits), walk) << keySize << hide << q << search;
+                    EXPECT_EQ(HS_NEXT(h), 0);
+                    // Half walked, the rest at once.
+                    ASSERT_EQ(HS_SET(h, q), 1);
+                    std::vector<int> rest(walk.begin() + std::ptrdiff_t(walk.size() / 2), walk.end());
+                    for (std::size_t k = 0; k < walk.size() / 2; ++k) ASSERT_EQ(HS_NEXT(h), walk[k]);
+                    EXPECT_EQ(candidateBits(h, bits), int(rest.size()));
+                    EXPECT_EQ(setRecords(bits), rest) << keySize << hide << q << search;
+                    HS_CLOSE(h);
+                }
+            }
+        }
+    }
+    std::vector<std::uint64_t> bits;
+    EXPECT_EQ(candidateBits(12345, bits), HS_ERR_HANDLE);
+}
+
+// Narrowing keeps a record when its signature holds a bit of every group,
+// whatever the search set and the deletion flags, from the file as from memory.
+TEST_F(Hsx, NarrowingKeepsTheRecordsThatHoldABitOfEveryGroup) {
+    const std::vector<std::string> texts = {"AB", "XYBC", "ABC", "XY", "", "aby", "A BC", "CD"};
+    const std::string file = path("n.hsx");
+    build(file, 1, texts, 10, 3);
+    setDeletedHiding(&hidingOn);
+    const PairGroups groups = {{{'A', 'B'}, {'X', 'Y'}}, {{' ', 'Q'}}, {{'B', 'C'}, {'b', 'y'}}};
+    const auto holds = [&](const std::string& text) {
+        const Bytes sig = expectedSignature(text, 16);
+        for (const auto& group : groups) {
+            bool any = false, bits = false;
+            for (auto [a, b] : group) {
+                const Bytes one = expectedSignature(std::string{char(a), char(b)}, 16);
+                for (std::size_t i = 0; i < one.size(); ++i) {
+                    bits = bits || one[i];
+                    any = any || (one[i] & sig[i]);
+                }
+            }
+            if (bits && !any) return false;
+        }
+        return true;
+    };
+    std::vector<int> expected;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (i != 1 && holds(texts[i])) expected.push_back(int(i + 1));  // record 2 not asked for
+    EXPECT_EQ(expected, (std::vector<int>{3, 6}));
+    for (int search = 0; search < 3; ++search) {
+        const int h = HS_OPEN(file, 10, 3);
+        ASSERT_GE(h, 0);
+        std::vector<std::uint64_t> bits = {0xFF & ~0x2};
+        EXPECT_EQ(narrowBits(h, groups, bits), 0);
+        EXPECT_EQ(setRecords(bits), expected) << search;
+        bits = {0xFF};
+        EXPECT_EQ(narrowBits(h, {}, bits), 0);  // no group asks for anything
+        EXPECT_EQ(bits[0], 0xFFu);
+        HS_CLOSE(h);
+    }
+}
+
 TEST_F(Hsx, AFileChangedOnDiskIsReadAfresh) {
     const std::string file = path("i54.hsx");
     build(file, 3, {"AB", "CD", "AB"});

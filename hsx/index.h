@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "hsx/bit_slices.h"
@@ -29,8 +30,8 @@ class Index {
 
     // Opens an existing file in mode 0..3. Returns 0 or a negative code
     // (HS_ERR_OPEN, HS_ERR_READ, HS_ERR_MEMORY); a failure leaves the file
-    // untouched. Mode 3 searches the signatures kept in memory for the file
-    // (signature_cache.h).
+    // untouched. Mode 3 takes the file from the process's cache of index files
+    // and searches the signatures kept there for it (signature_cache.h).
     int open(const std::string& path, int bufferKb, int mode);
 
     // Appends the signature of `text`; returns the new record number or a negative code.
@@ -48,6 +49,19 @@ class Index {
         return nextExamining(hideDeleted);
     }
 
+    // Every candidate next() would return from the scan position on, as bits
+    // over the records (bit (n - 1) % 64 of word (n - 1) / 64 for record n;
+    // `bits` is sized and cleared first); the scan then stands at the end.
+    // Returns their number, or the code next() gives on the way (the
+    // candidates before it are set).
+    int candidates(bool hideDeleted, std::vector<std::uint64_t>& bits);
+
+    // Clears in `bits` (as candidates() sets them) every record that the
+    // groups do not keep (signature.h), the pairs taken by this file's rule.
+    // Deletion flags count for nothing. Records that cannot be read stay as
+    // they are. Returns 0 or HS_ERR_WRITE.
+    int narrow(const PairGroups& groups, std::vector<std::uint64_t>& bits);
+
     // Writes what is pending and closes the file; returns 1 or the first write's code.
     int close();
 
@@ -60,11 +74,13 @@ class Index {
 
   private:
     bool allocate(int bufferKb);
+    bool roomForRuns();
     bool fetch(std::uint32_t n);
     bool buffered(std::uint32_t n) const { return held_ > 0 && n >= first_ && n < first_ + held_; }
     int nextExamining(bool hideDeleted);
-    const std::uint64_t* storedChunk(std::uint32_t c);
-    int nextInChunk(const std::uint64_t* chunk, std::uint32_t c, std::uint32_t n, bool hideDeleted);
+    bool storedChunk(std::uint32_t c);
+    bool completeStore();
+    int nextInChunk(std::uint32_t c, std::uint32_t n, bool hideDeleted);
     // The first match left in the word being walked, or 0 with the scan moved
     // to the word's end; everything up to a match counts as examined.
     int popPending(bool hideDeleted) {
@@ -89,13 +105,16 @@ class Index {
     std::string path_;
     bool readOnly_ = false;
     bool shared_ = false;
+    bool leased_ = false;  // mode 3: file_ belongs to the cache of index files
+    FileKey leaseKey_;
     PairRule rule_;
     std::string key_;
     std::uint32_t count_ = 0;
 
     // Signature buffer: records first_ .. first_ + held_ - 1. capacity_ is the
-    // buffer size the caller asked for; a read-only handle's buffer has room
-    // for longer read runs (room_), which the search reads in one call.
+    // buffer size the caller asked for; a read-only handle's buffer makes room
+    // for longer read runs (room_) when it first reads, which the search reads
+    // in one call.
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::uint32_t capacity_ = 0;
     std::uint32_t room_ = 0;
@@ -109,10 +128,10 @@ class Index {
     std::string searchText_;
     std::uint32_t position_ = 0;
 
-    // Signatures kept in memory (mode 3 only; null otherwise or when none can
-    // be had), the slices the search signature sets, the matches of one chunk
-    // not yet returned, and the chunks whose read failed on this handle (they
-    // are read run by run as without the store).
+    // Signatures kept in memory (mode 3 only; null otherwise, at a file's first
+    // search, or when none can be had), the slices the search signature sets,
+    // the matches of one chunk not yet returned, and the chunks whose read
+    // failed on this handle (they are read run by run as without the store).
     std::shared_ptr<SignatureStore> store_;
     std::vector<std::uint16_t> querySlices_;
     std::uint32_t maskChunk_ = kNoChunk;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace hsx {
 
@@ -29,5 +31,10 @@ unsigned pairBit(const PairRule& rule, unsigned char c1, unsigned char c2);
 
 // Writes the signature of `text` into out[0..rule.size). Bit 1 stays clear.
 void buildSignature(const PairRule& rule, std::string_view text, std::uint8_t* out);
+
+// Groups of byte pairs that a narrowing asks for: a record is kept when, for
+// every group, its signature holds the bit of at least one of the group's
+// pairs (a group whose pairs set no bit asks for nothing).
+using PairGroups = std::vector<std::vector<std::pair<unsigned char, unsigned char>>>;
 
 }  // namespace hsx

@@ -56,23 +56,32 @@ const FitCase kCases[] = {
      0, IndexFit::Unreadable},
 };
 
+// Also after a search, which keeps the file open for the next one.
 TEST(CheckIndex, TellsAWholeIndexFromEveryOther) {
     const fs::path dir = fs::temp_directory_path() / ("hsx-whole-" + std::to_string(::getpid()));
-    for (const FitCase& c : kCases) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        const std::string path = (dir / "i54.hsx").string();
-        const int h = HS_CREATE(path, 10, 3, true, 2);
-        ASSERT_GE(h, 0);
-        for (const char* text : {"ONE", "TWO", "THREE"}) ASSERT_GT(HS_ADD(h, text), 0);
-        ASSERT_EQ(HS_CLOSE(h), 1);
-        c.make(path);
-        const IndexCheck check = checkIndex(path, c.records);
-        EXPECT_EQ(check.fit, c.fit) << c.what;
-        const bool headerRead =
-            c.fit == IndexFit::Whole || c.fit == IndexFit::OtherCount || c.fit == IndexFit::Cut;
-        if (headerRead) {
-            EXPECT_EQ(check.count, 3u) << c.what;
+    for (bool searched : {false, true}) {
+        for (const FitCase& c : kCases) {
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            const std::string path = (dir / "i54.hsx").string();
+            const int h = HS_CREATE(path, 10, 3, true, 2);
+            ASSERT_GE(h, 0);
+            for (const char* text : {"ONE", "TWO", "THREE"}) ASSERT_GT(HS_ADD(h, text), 0);
+            ASSERT_EQ(HS_CLOSE(h), 1);
+            if (searched) {
+                const int s = HS_OPEN(path, 10, 3);
+                ASSERT_EQ(HS_SET(s, "TWO"), 1);
+                ASSERT_EQ(HS_NEXT(s), 2);
+                ASSERT_EQ(HS_CLOSE(s), 1);
+            }
+            c.make(path);
+            const IndexCheck check = checkIndex(path, c.records);
+            EXPECT_EQ(check.fit, c.fit) << c.what << " " << searched;
+            const bool headerRead = c.fit == IndexFit::Whole || c.fit == IndexFit::OtherCount ||
+                                    c.fit == IndexFit::Cut;
+            if (headerRead) {
+                EXPECT_EQ(check.count, 3u) << c.what << " " << searched;
+            }
         }
     }
     fs::remove_all(dir);

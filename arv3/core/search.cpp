@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "arv3/core/document_rows.h"
+#include "arv3/core/search_candidates.h"
 #include "arv3/core/lead_index.h"
 #include "arv3/core/search_filter.h"
 #include "arv3/core/search_lead.h"
@@ -181,14 +182,20 @@ table::Status runPhases(const SearchCriteria& criteria, SearchHistory& history,
         criteria, history, context.BASEDIR,    *context.tables.documents, context.tables.upperCase,
         *cap,     cache,   std::move(*reader), cache.takeSet(),           cache.takeSet(),
         {},       {}};
+    run.narrowing = narrowingFilters(phases, criteria, *cap);
+    // The filters read copies by record number: the document table is left
+    // where the lead search left it.
+    std::uint32_t leadLeft = 0;
     for (const SearchPhase& p : phases) {
         if (p.lead) {
             runLead(run, p.field, p.capped);
+            leadLeft = run.documents.recNo();
         } else {
             runFilter(run, p.field, p.capped);
         }
         if (!run.error.isOk()) break;
     }
+    if (leadLeft != 0) run.documents.goTo(leadLeft);
     combos = std::move(run.combos);
     if (run.error.isOk())
         result = std::move(run.AVREM_1);

@@ -1,36 +1,74 @@
 // What searches keep of the collection's tables while the search program
 // holds them open: per record the fields of a result entry and, per searched
-// field, the trimmed upper-case text its lead test compares. The program opens
-// the tables exclusively and writes no field of them (it only marks
-// deletions), so what is kept stays true until they close. Filled record by
-// record as searches read them, up to a budget of bytes (one region of memory
-// that takes pages as it fills); emptied when the tables turn out to be other
-// opens than those it was filled from, and by clear() when the program closes
-// them. Used from one thread.
+// field, the trimmed upper-case text its lead test or its filter compares. The
+// program opens the tables exclusively and writes no field of them (it only
+// marks deletions), so what is kept stays true until they close. Filled record
+// by record as searches read them, up to a budget of bytes; each kind of value
+// in a region of memory of its own that takes pages as it fills, its texts one
+// after the other, so that a search can also read them all in one pass.
+// Emptied when the tables turn out to be other opens than those it was filled
+// from, and by clear() when the program closes them. Used from one thread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "arv3/core/search_result_set.h"
-#include "platform/os/memory_region.h"
 #include "platform/table/table.h"
 
 namespace arv3 {
 
 class SearchCache;
 
-// Byte strings kept per record of one table; each at most 65,534 bytes.
+// Zeroed memory reserved at once that takes pages as it is written: small
+// pages up to `largeFrom` bytes, so that a search that keeps a few values takes
+// little, large ones after it (and everywhere once useLargePages() is called),
+// so that many values take few page faults and the processor's address
+// translations stay few.
+class KeptMemory {
+  public:
+    KeptMemory() = default;
+    KeptMemory(std::size_t bytes, std::size_t largeFrom);
+    KeptMemory(const KeptMemory&) = delete;
+    KeptMemory& operator=(const KeptMemory&) = delete;
+    ~KeptMemory();
+    char* data() const { return data_; }
+    void useLargePages();
+
+  private:
+    void adviseLarge(std::size_t from);
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// The runs of three and of four bytes a text holds, each hashed to one of
+// 512 bits: a text that holds another holds its runs, so a mark lacking one of
+// the other's bits rules it out without reading the text.
+struct RunMark {
+    static constexpr int kWords = 8;
+    std::uint64_t bits[kWords] = {};
+    static RunMark of(std::string_view text);
+    bool covers(const RunMark& o) const {
+        std::uint64_t missing = 0;
+        for (int k = 0; k < kWords; ++k) missing |= o.bits[k] & ~bits[k];
+        return missing == 0;
+    }
+};
+
+// Byte strings kept per record of one table, each at most 65,534 bytes, one
+// after the other with a zero byte after each; with their run marks when the
+// column is made for tests.
 class KeptColumn {
   public:
     // The kept bytes of record n (1-based); false when none are kept.
     bool find(std::uint32_t n, std::string_view& out) const {
         if (n == 0 || n > records_ || length_[n - 1] == 0) return false;
-        out = std::string_view(base_ + offset_[n - 1], length_[n - 1] - 1u);
+        out = std::string_view(texts_ + offset_[n - 1], length_[n - 1] - 1u);
         return true;
     }
 
@@ -38,30 +76,79 @@ class KeptColumn {
     // otherwise.
     void keep(std::uint32_t n, std::string_view bytes);
 
+    // Clears in `bits` (bit (n - 1) % 64 of word (n - 1) / 64 for record n)
+    // the kept records whose marks show that their bytes cannot hold a text
+    // whose mark is `mark` (columns with marks only).
+    void narrowByMarks(const RunMark& mark, std::vector<std::uint64_t>& bits) const;
+    bool marked() const { return marks_ != nullptr; }
+
+    // The marks of 64 records side by side, bit by bit: word j of block w
+    // holds bit j of the marks of records 64 w + 1 .. 64 w + 64, so that a
+    // mark's few bits over many records are a few words a block.
+    struct MarkBlock {
+        std::uint64_t bits[RunMark::kWords * 64];
+    };
+
+    // Asks the processor to bring record n's kept bytes near, for a find()
+    // soon after.
+    void prefetch(std::uint32_t n) const {
+        if (n == 0 || n > records_ || length_[n - 1] == 0) return;
+        __builtin_prefetch(texts_ + offset_[n - 1]);
+        if (length_[n - 1] > 64) __builtin_prefetch(texts_ + offset_[n - 1] + 64);
+    }
+
+    // Records kept, and the bytes of their texts.
+    std::size_t kept() const { return order_.size(); }
+    std::size_t textBytes() const { return used_; }
+
+    // Calls visit(n) once for each kept record n whose bytes hold `needle`
+    // (not empty, no zero byte), in no particular order, reading the kept
+    // texts in one pass.
+    void scan(std::string_view needle, const std::function<void(std::uint32_t)>& visit) const;
+
   private:
     friend class SearchCache;
-    KeptColumn(SearchCache& cache, std::uint32_t records, std::uint32_t* offset,
-               std::uint16_t* length);
+    KeptColumn(SearchCache& cache, std::uint32_t records, std::size_t room, bool marked);
+
+    bool valid() const {
+        return offset_ && length_ && texts_ && (!marked_ || (marks_ && keptWords_.size()));
+    }
 
     SearchCache& cache_;
-    const char* base_;
     std::uint32_t records_;
-    std::uint32_t* offset_;  // from the start of the cache's memory
-    std::uint16_t* length_;  // length + 1; 0: nothing kept
+    bool marked_;
+    bool dense_ = false;  // enough records kept for large pages everywhere
+    // Per record, written as records are kept; the texts one after the other.
+    KeptMemory slots_;
+    KeptMemory markSlots_;
+    KeptMemory region_;
+    // Which records of each block of 64 have their marks in it.
+    std::vector<std::uint64_t> keptWords_;
+    std::uint32_t* offset_ = nullptr;  // from texts_
+    std::uint16_t* length_ = nullptr;  // length + 1; 0: nothing kept
+    MarkBlock* marks_ = nullptr;
+    char* texts_ = nullptr;
+    std::size_t room_ = 0;  // bytes for texts
+    std::size_t used_ = 0;
+    std::vector<std::uint32_t> order_;  // the records kept, in the order of their texts
 };
 
-// The column keys the search uses: the fields of result entries, and the
-// test text of a field (its index) of the document or the upper-case table.
+// The column keys the search uses: the fields of result entries, the test
+// text of a field (its index) of the document or the upper-case table, and
+// the filter copy of a field of the document table.
 inline constexpr int kEntryColumn = 0;
 inline constexpr int testColumn(bool upperCaseTable, int field) {
     return (upperCaseTable ? 2 : 1) * 65536 + field;
+}
+inline constexpr int copyColumn(int field) {
+    return 3 * 65536 + field;
 }
 
 class SearchCache {
   public:
     // The bytes kept at most: about the titles, applicants, inventors and
     // result fields of 300,000 documents.
-    static constexpr std::size_t kDefaultBudget = std::size_t(64) << 20;
+    static constexpr std::size_t kDefaultBudget = std::size_t(80) << 20;
     static constexpr std::size_t kSpareEntries = 4096;
     // Test texts of wider fields (the abstracts, 4,100 and 8,200 bytes) are
     // read afresh each time: the abstracts of a broad search would take the
@@ -82,8 +169,10 @@ class SearchCache {
     void clear();
 
     // The column of record values under `key` (chosen by the caller, one per
-    // kind of value), made empty on first use; null before attach().
-    KeptColumn* column(int key);
+    // kind of value), made empty on first use for values of at most `width`
+    // bytes, with run marks when `marked`; null before attach() or when the
+    // budget has no room for its record slots.
+    KeptColumn* column(int key, std::size_t width = 65534, bool marked = false);
 
     // Bytes taken by what is kept.
     std::size_t bytes() const { return used_; }
@@ -94,20 +183,23 @@ class SearchCache {
     ResultSet takeSet();
     void giveBack(ResultSet&& set);
 
+    // Bits over the records that one search at a time uses, kept with their
+    // room between searches.
+    std::vector<std::uint64_t>& bits(int which) { return bits_[which]; }
+
   private:
     friend class KeptColumn;
-    // `n` bytes of the cache's memory aligned to `align`; null when the
-    // budget is spent.
-    char* take(std::size_t n, std::size_t align = 1);
+    // Whether `n` more bytes fit the budget; counts them when they do.
+    bool take(std::size_t n);
 
     std::size_t budget_;
-    os::MemoryRegion memory_;  // reserved at the first column, taken from the start
     std::size_t used_ = 0;
     std::uint64_t documentsOpen_ = 0, upperCaseOpen_ = 0;
     std::uint32_t records_ = 0;
     bool attached_ = false;
     std::map<int, std::unique_ptr<KeptColumn>> columns_;
     std::vector<ResultSet> spareSets_;
+    std::vector<std::uint64_t> bits_[2];
 };
 
 }  // namespace arv3

@@ -1,5 +1,7 @@
 #include "arv3/core/search_filter.h"
 
+#include "arv3/core/substring.h"
+
 #include <string>
 #include <string_view>
 
@@ -14,14 +16,22 @@ void filterResult(SearchRun& run, SearchField f, bool INDIVIDUAL) {
     if (text.empty()) return;
 
     // List filters compare as typed over the text's length; text filters look
-    // for the upper-cased text anywhere in the upper-case copy.
+    // for the upper-cased text anywhere in the upper-case copy (which a text
+    // ending in blanks may reach into the field's padding of).
     const std::string needle = rule.listFilter ? text : text::upper1251(text);
-    // A filled field's copy is always taken (runPhases), so the slot exists.
-    const auto slot = static_cast<std::size_t>(run.reader.slotOf(rule.copy));
+    const bool padded = needle.back() == ' ';
     for (std::size_t i = 0; i < run.AVREM_1.size(); ++i) {
-        const std::string_view copy = run.AVREM_1[i].copies[slot];
-        const bool keep = rule.listFilter ? copy.starts_with(needle)
-                                          : copy.find(needle) != std::string_view::npos;
+        bool keep;
+        if (rule.listFilter) {
+            keep = run.reader.startsWith(run.AVREM_1[i], f, needle);
+        } else {
+            std::string_view copy;
+            if (table::Status s = run.reader.copy(f, run.AVREM_1[i].N4, padded, copy); !s) {
+                run.error = s;
+                return;
+            }
+            keep = holds(copy, needle);
+        }
         if (!keep) continue;
         roomForOneMore(run.AVREM_2, run.AVREM_1.size());
         ALLVREMPLUS(run.AVREM_1, i, run.AVREM_2);

@@ -1,12 +1,16 @@
 #include "arv3/core/search_lead.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "arv3/core/search_cache.h"
+#include "arv3/core/search_candidates.h"
+#include "arv3/core/substring.h"
 #include "arv3/core/trim.h"
+#include "hsx/bit_slices.h"
 #include "hsx/hsx.h"
 #include "platform/text/codepage.h"
 
@@ -14,9 +18,18 @@ namespace arv3 {
 
 namespace {
 
-constexpr int kIndexBufferKb = 10;
 constexpr std::size_t kReserved = 256;  // result entries made room for at once
-constexpr int kReadOnlyExclusive = 3;
+
+// What a candidate's test costs, by what the machines measured take: one kept
+// text looked at, and one byte of kept texts read in one pass.
+constexpr double kKeptTestNs = 60;
+constexpr double kScanByteNs = 0.1;
+// Kept texts fetched ahead of their test.
+constexpr int kAhead = 8;
+// Titles (1,100 and 1,024 bytes) are long enough for most of their
+// signature's bits to be set: their kept texts carry run marks. Names are
+// short, their signatures sparse: their candidates mostly hold the text.
+constexpr std::size_t kMarkedFrom = 1024;
 
 // Upper-cases in place: the candidate buffer is reused for every record.
 void upperInPlace(std::string& text) {
@@ -36,7 +49,237 @@ bool occursIn(std::string_view needle, std::string_view text, std::size_t paddin
         scratch.assign(text).append(std::min(blanks, padding), ' ');
         text = scratch;
     }
-    return ::memmem(text.data(), text.size(), needle.data(), needle.size()) != nullptr;
+    return holds(text, needle);
+}
+
+void setBit(std::vector<std::uint64_t>& bits, std::uint32_t n) {
+    bits[(n - 1) / 64] |= std::uint64_t(1) << ((n - 1) % 64);
+}
+
+bool has(const std::vector<std::uint64_t>& bits, std::uint32_t n) {
+    return bits[(n - 1) / 64] >> ((n - 1) % 64) & 1;
+}
+
+// The records set in `bits`, one after the other in ascending order.
+class RecordCursor {
+  public:
+    explicit RecordCursor(const std::vector<std::uint64_t>& bits)
+        : bits_(bits), mask_(bits.empty() ? 0 : bits[0]) {}
+    // The next record, or 0 after the last.
+    std::uint32_t next() {
+        while (mask_ == 0) {
+            if (++word_ >= bits_.size()) return 0;
+            mask_ = bits_[word_];
+        }
+        const unsigned bit = unsigned(std::countr_zero(mask_));
+        mask_ &= mask_ - 1;
+        return std::uint32_t(word_ * 64 + bit + 1);
+    }
+
+  private:
+    const std::vector<std::uint64_t>& bits_;
+    std::size_t word_ = 0;
+    std::uint64_t mask_;
+};
+
+std::size_t population(const std::vector<std::uint64_t>& bits) {
+    return hsx::countBits(bits.data(), bits.size());
+}
+
+// The lead field's test of one candidate: whether its stored test value,
+// upper-cased, holds the needle; the trimmed upper-case value is kept.
+struct LeadTest {
+    std::string needle;
+    const table::Table* table = nullptr;
+    table::Table* positioned = nullptr;
+    int field = -1;
+    std::size_t width = 0;
+    KeptColumn* kept = nullptr;
+    // The coded fields of the entry (number, country, kind code, first IPC)
+    // come from the entry's kept fields: their place among them.
+    bool fromEntry = false;
+    std::size_t entryAt = 0;
+    // The runs of the needle up to its trailing blanks, which are all within
+    // the text of a record that holds it (search_cache.h).
+    RunMark mark;
+    bool marked = false;
+    mutable std::string value, scratch;
+
+    // Whether record n (the tables stand on it) passes; a read failure is
+    // returned.
+    table::Status test(const EntryReader& reader, std::uint32_t n, bool& passes) const {
+        std::string_view text;
+        if (fromEntry) {
+            std::string_view fields;
+            if (table::Status s = reader.fields(n, fields); !s) return s;
+            value.assign(trimRight(fields.substr(entryAt, width)));
+            upperInPlace(value);
+            text = value;
+        } else if (kept == nullptr || !kept->find(n, text)) {
+            if (table::Status s = table->readRaw(field, value); !s) return s;
+            value.resize(trimRight(value).size());
+            upperInPlace(value);
+            if (kept != nullptr && !table->eof()) kept->keep(n, value);
+            text = value;
+        }
+        passes = occursIn(needle, text, width - std::min(width, text.size()), scratch);
+        return table::Status::ok();
+    }
+};
+
+// Where F11, F19, F13 or F51_1 (`name`) lies among an entry's kept fields,
+// and how wide it is; false for any other field.
+bool entryPlace(const table::Table& documents, std::string_view name, std::size_t& at,
+                std::size_t& width) {
+    at = 0;
+    for (std::string_view f : {field::F11, field::F19, field::F13, field::F51_1}) {
+        const int i = documents.fieldIndex(f);
+        if (i < 0) return false;
+        width = std::size_t(documents.structure()[std::size_t(i)].width);
+        if (f == name) return true;
+        at += width;
+    }
+    return false;
+}
+
+// The accepting part of one lead search: the candidates tested in ascending
+// order, each accepted one appended, until the cap stops it.
+class LeadPhase {
+  public:
+    LeadPhase(SearchRun& run, const LeadTest& test, bool tested, bool INDIVIDUAL)
+        : run_(run),
+          test_(test),
+          tested_(tested),
+          individual_(INDIVIDUAL),
+          records_(run.documents.recordCount()),
+          most_(run.capReached(INDIVIDUAL, records_) ? std::size_t(run.cap) : records_) {
+        run.AVREM_1.reserve(run.capReached(INDIVIDUAL, kReserved) ? std::size_t(run.cap)
+                                                                  : kReserved);
+    }
+
+    // Tests and accepts the candidates of `bits`, then leaves the tables on
+    // `last`, or on the candidate where the cap stopped the phase.
+    void walk(const std::vector<std::uint64_t>& bits, std::uint32_t last) {
+        last_ = last;
+        if (scanPays(bits))
+            testByScan(bits);
+        else
+            testEach(bits);
+        run_.documents.goTo(last_);
+        if (test_.positioned != nullptr) test_.positioned->goTo(last_);
+    }
+
+  private:
+    // With most candidates' texts kept, one pass over the kept texts tests
+    // them all for less than looking at each.
+    bool scanPays(const std::vector<std::uint64_t>& bits) const {
+        const KeptColumn* kept = test_.kept;
+        return tested_ && kept != nullptr && !run_.capReached(individual_, 1) &&
+               !test_.needle.empty() && test_.needle.back() != ' ' &&
+               test_.needle.find('\0') == std::string::npos &&
+               double(kept->textBytes()) * kScanByteNs <
+                   double(population(bits)) * double(kept->kept()) / records_ * kKeptTestNs;
+    }
+
+    // The kept texts in one pass; the candidates whose texts are not kept are
+    // read as they come.
+    void testByScan(const std::vector<std::uint64_t>& bits) {
+        std::vector<std::uint64_t>& passed = run_.cache.bits(1);
+        passed.assign(bits.size(), 0);
+        test_.kept->scan(test_.needle, [&](std::uint32_t n) {
+            if (n <= records_ && has(bits, n)) setBit(passed, n);
+        });
+        std::string_view seen;
+        for (RecordCursor each(bits); const std::uint32_t n = each.next();) {
+            if (test_.kept->find(n, seen)) continue;
+            bool passes = false;
+            if (!testOne(n, passes)) return;
+            if (passes) setBit(passed, n);
+        }
+        for (RecordCursor each(passed); const std::uint32_t n = each.next();)
+            if (!accept(n)) return;
+    }
+
+    // Candidate by candidate, the kept texts of those a few ahead fetched
+    // meanwhile.
+    void testEach(const std::vector<std::uint64_t>& bits) {
+        RecordCursor ahead(bits);
+        const auto fetchAhead = [&] {
+            if (test_.kept != nullptr) test_.kept->prefetch(ahead.next());
+        };
+        for (int k = 0; k < kAhead; ++k) fetchAhead();
+        for (RecordCursor each(bits); const std::uint32_t n = each.next();) {
+            fetchAhead();
+            bool passes = false;
+            if (!testOne(n, passes) || (passes && !accept(n))) return;
+        }
+    }
+
+    // False when a read failed (left in run.error).
+    bool testOne(std::uint32_t n, bool& passes) {
+        run_.documents.goTo(n);
+        if (test_.positioned != nullptr) test_.positioned->goTo(n);
+        passes = true;
+        if (!tested_) return true;
+        if (table::Status s = test_.test(run_.reader, n, passes); !s) {
+            run_.error = s;
+            return false;
+        }
+        return true;
+    }
+
+    // Appends record n; false when the phase ends here (a read failure, or
+    // the cap).
+    bool accept(std::uint32_t n) {
+        run_.documents.goTo(n);
+        roomForOneMore(run_.AVREM_1, most_);
+        if (table::Status s = ALLADDVREM(run_.reader, run_.AVREM_1); !s) {
+            run_.error = s;
+            return false;
+        }
+        if (!run_.capReached(individual_, run_.AVREM_1.size())) return true;
+        last_ = n;
+        return false;
+    }
+
+    SearchRun& run_;
+    const LeadTest& test_;
+    bool tested_;
+    bool individual_;
+    std::uint32_t records_;
+    std::size_t most_;
+    std::uint32_t last_ = 0;
+};
+
+// The lead index's candidates into `bits`, without records past the table's
+// last; false when there is none (the index cannot be opened, holds no
+// record, or its read failed at once).
+bool leadCandidates(SearchRun& run, SearchField f, std::vector<std::uint64_t>& bits) {
+    const std::string path = run.BASEDIR + std::string(leadIndexFile(f, run.criteria));
+    const int handle = openSearchIndex(path);
+    if (handle < 0) return false;  // no candidates, no message
+    const bool set = hsx::HS_SET(handle, run.criteria.*ruleOf(f).text) >= 0;
+    // A read error ends the candidates where it came, as the walk would.
+    const int found = set ? hsx::candidateBits(handle, bits) : 0;
+    hsx::HS_CLOSE(handle);
+    if (!set || found == 0 || found == hsx::HS_ERR_MEMORY) return false;
+    // An index left over from before a pack may name records that are gone;
+    // they are no documents.
+    const std::uint32_t records = run.documents.recordCount();
+    const std::size_t words = (std::size_t(records) + 63) / 64;
+    if (bits.size() >= words) {
+        bits.resize(words);
+        if (records % 64 && !bits.empty())
+            bits.back() &= ~std::uint64_t(0) >> (64 - records % 64);
+    }
+    return true;
+}
+
+// The highest record set in `bits`, 0 when none is.
+std::uint32_t lastRecord(const std::vector<std::uint64_t>& bits) {
+    for (std::size_t w = bits.size(); w-- > 0;)
+        if (bits[w]) return std::uint32_t(w * 64 + 64 - unsigned(std::countl_zero(bits[w])));
+    return 0;
 }
 
 }  // namespace
@@ -49,78 +292,46 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
     const std::string_view testName = allIpc ? rule.allIpcTestField : rule.testField;
     const bool tested = rule.strict == nullptr || run.criteria.*rule.strict;
     const std::string& text = run.criteria.*rule.text;
-    const std::string needle = text::upper1251(f == SearchField::F51 ? trimBlanks(text) : text);
 
-    table::Table* positioned = rule.testOnUpperCase ? run.upperCase : nullptr;
-    const table::Table* testTable = rule.testOnUpperCase ? run.upperCase : &run.documents;
-    int testField = -1;
+    LeadTest test;
+    test.needle = text::upper1251(f == SearchField::F51 ? trimBlanks(text) : text);
+    test.positioned = rule.testOnUpperCase ? run.upperCase : nullptr;
+    test.table = rule.testOnUpperCase ? run.upperCase : &run.documents;
     if (tested) {
-        if (testTable == nullptr) {
+        if (test.table == nullptr) {
             run.error = table::Status::error(table::StatusCode::NotFound,
                                              "the upper-case table is not open");
             return;
         }
-        testField = testTable->fieldIndex(testName);
-        if (testField < 0) {
+        test.field = test.table->fieldIndex(testName);
+        if (test.field < 0) {
             run.error =
                 table::Status::error(table::StatusCode::InvalidArgument,
-                                     testTable->path() + ": no field " + std::string(testName));
+                                     test.table->path() + ": no field " + std::string(testName));
             return;
         }
+        test.width = std::size_t(test.table->structure()[std::size_t(test.field)].width);
+        test.fromEntry = !rule.testOnUpperCase &&
+                         entryPlace(run.documents, testName, test.entryAt, test.width);
+        // The trimmed upper-case test texts are kept for later searches.
+        if (!test.fromEntry && test.width <= SearchCache::kWidestKeptField)
+            test.kept = run.cache.column(testColumn(rule.testOnUpperCase, test.field), test.width,
+                                         test.width >= kMarkedFrom);
+        const std::string_view body = trimRight(test.needle);
+        test.marked = test.kept != nullptr && test.kept->marked() && body.size() >= 3;
+        if (test.marked) test.mark = RunMark::of(body);
     }
 
-    const std::string path = run.BASEDIR + std::string(leadIndexFile(f, run.criteria));
-    const int handle = hsx::HS_OPEN(path, kIndexBufferKb, kReadOnlyExclusive);
-    if (handle < 0) return;  // no candidates, no message
-    if (hsx::HS_SET(handle, text) < 0) {
-        hsx::HS_CLOSE(handle);
-        return;
-    }
-
-    // The trimmed upper-case test texts are kept for later searches.
-    const std::size_t width =
-        tested ? std::size_t(testTable->structure()[std::size_t(testField)].width) : 0;
-    KeptColumn* kept = tested && width <= SearchCache::kWidestKeptField
-                           ? run.cache.column(testColumn(rule.testOnUpperCase, testField))
-                           : nullptr;
+    std::vector<std::uint64_t>& bits = run.cache.bits(0);
+    if (!leadCandidates(run, f, bits)) return;
+    // The walk over every candidate would leave the tables on the last one.
+    const std::uint32_t last = lastRecord(bits);
+    if (last == 0) return;
     const std::uint32_t records = run.documents.recordCount();
-    run.AVREM_1.reserve(run.capReached(INDIVIDUAL, kReserved) ? std::size_t(run.cap) : kReserved);
-    const std::size_t most = run.capReached(INDIVIDUAL, records) ? std::size_t(run.cap) : records;
-    std::string value, scratch;
-    for (;;) {
-        const int candidate = hsx::HS_NEXT(handle);
-        if (candidate <= 0) break;
-        const auto n = static_cast<std::uint32_t>(candidate);
-        // An index left over from before a pack may name records that are
-        // gone; they are no documents.
-        if (n > records) continue;
-        run.documents.goTo(n);
-        if (positioned != nullptr) positioned->goTo(n);
-        bool accepted = true;
-        if (tested) {
-            std::string_view text;
-            if (kept == nullptr || !kept->find(n, text)) {
-                if (table::Status s = testTable->readRaw(testField, value); !s) {
-                    run.error = s;
-                    break;
-                }
-                value.resize(trimRight(value).size());
-                upperInPlace(value);
-                if (kept != nullptr && !testTable->eof()) kept->keep(n, value);
-                text = value;
-            }
-            accepted = occursIn(needle, text, width - std::min(width, text.size()), scratch);
-        }
-        if (accepted) {
-            roomForOneMore(run.AVREM_1, most);
-            if (table::Status s = ALLADDVREM(run.reader, run.AVREM_1); !s) {
-                run.error = s;
-                break;
-            }
-        }
-        if (run.capReached(INDIVIDUAL, run.AVREM_1.size())) break;
-    }
-    hsx::HS_CLOSE(handle);
+    for (SearchField g : run.narrowing) narrowByFilter(run.BASEDIR, g, run.criteria, records, bits);
+    // Kept texts whose marks rule the needle out fail without being read.
+    if (test.marked) test.kept->narrowByMarks(test.mark, bits);
+    LeadPhase(run, test, tested, INDIVIDUAL).walk(bits, last);
 }
 
 void VFGREFER2(SearchRun& run, bool INDIVIDUAL) {

@@ -21,6 +21,21 @@ table::Result<int> fieldOf(const table::Table& t, std::string_view name) {
     return i;
 }
 
+// The filter's form of a stored text: code page 1251, upper case.
+void convertCopy(CopyForm form, std::string_view raw, std::string& out) {
+    switch (form) {
+        case CopyForm::AsStored:
+            out.assign(raw);
+            break;
+        case CopyForm::Upper:
+            out = text::upper1251(raw);
+            break;
+        case CopyForm::Utf8Upper:
+            out = text::upper1251(text::utf8ToCp1251(raw));
+            break;
+    }
+}
+
 }  // namespace
 
 table::Result<EntryReader> EntryReader::prepare(const table::Table& documents,
@@ -39,20 +54,65 @@ table::Result<EntryReader> EntryReader::prepare(const table::Table& documents,
     r.w11_ = std::size_t(fields[std::size_t(r.f11_)].width);
     r.w19_ = std::size_t(fields[std::size_t(r.f19_)].width);
     r.w13_ = std::size_t(fields[std::size_t(r.f13_)].width);
+    r.w51_1_ = std::size_t(fields[std::size_t(r.f51_1_)].width);
+    r.o11_ = documents.fieldOffset(r.f11_);
+    r.o51_1_ = documents.fieldOffset(r.f51_1_);
     for (SearchField f : copies) {
         const FieldRule& rule = ruleOf(f);
+        if (rule.listFilter) continue;  // the entry's own fields
         auto i = fieldOf(documents, rule.copyField);
         if (!i) return i.status();
-        r.copies_.push_back({rule.copy, *i, rule.copyForm});
+        const std::size_t width = std::size_t(fields[std::size_t(*i)].width);
+        KeptColumn* kept = cache != nullptr && width <= SearchCache::kWidestKeptField
+                               ? cache->column(copyColumn(*i), width)
+                               : nullptr;
+        r.copies_.push_back({f, *i, rule.copyForm, kept});
     }
-    if (cache != nullptr) r.kept_ = cache->column(kEntryColumn);
+    if (cache != nullptr) r.kept_ = cache->column(kEntryColumn, r.w11_ + r.w19_ + r.w13_ + r.w51_1_);
     return r;
+}
+
+const EntryReader::Copy* EntryReader::copyOf(SearchField f) const {
+    for (const Copy& c : copies_)
+        if (c.field == f) return &c;
+    return nullptr;
+}
+
+void EntryReader::keepCopy(const Copy& c, std::uint32_t n, std::string_view raw) const {
+    std::string_view seen;
+    if (c.kept == nullptr || c.kept->find(n, seen)) return;
+    // Converting keeps blanks as blanks: the trimmed copy is the trimmed
+    // text's copy.
+    convertCopy(c.form, trimRight(raw), value_);
+    c.kept->keep(n, value_);
 }
 
 table::Status EntryReader::readFields(std::string& out) const {
     const table::Table& t = *documents_;
+    const std::uint32_t n = t.recNo();
+    // A copy that lies between F11 and F51_1 and is not kept yet comes with
+    // them in one read.
+    bool along = false;
+    const bool sideBySide = f19_ == f11_ + 1 && f13_ == f19_ + 1 && f51_1_ > f13_;
+    for (const Copy& c : copies_) {
+        std::string_view seen;
+        along = along || (c.kept != nullptr && c.index > f11_ && c.index < f51_1_ &&
+                          !c.kept->find(n, seen));
+    }
+    if (along && sideBySide && !t.eof()) {
+        if (table::Status s = t.readFields(f11_, f51_1_, piece_); !s) return s;
+        for (const Copy& c : copies_) {
+            if (c.kept == nullptr || c.index <= f11_ || c.index >= f51_1_) continue;
+            const std::size_t at = t.fieldOffset(c.index) - o11_;
+            keepCopy(c, n, std::string_view(piece_).substr(
+                               at, std::size_t(t.structure()[std::size_t(c.index)].width)));
+        }
+        out.assign(piece_, 0, w11_ + w19_ + w13_);
+        out.append(piece_, o51_1_ - o11_, w51_1_);
+        return table::Status::ok();
+    }
     // F11, F19 and F13 lie side by side in the collection's tables.
-    if (f19_ == f11_ + 1 && f13_ == f19_ + 1) {
+    if (sideBySide) {
         if (table::Status s = t.readFields(f11_, f13_, out); !s) return s;
     } else {
         out.clear();
@@ -64,6 +124,59 @@ table::Status EntryReader::readFields(std::string& out) const {
     if (table::Status s = t.readRaw(f51_1_, piece_); !s) return s;
     out += piece_;
     return table::Status::ok();
+}
+
+table::Status EntryReader::fields(std::uint32_t n, std::string_view& out) const {
+    if (kept_ != nullptr && kept_->find(n, out)) return table::Status::ok();
+    table::Table& t = const_cast<table::Table&>(*documents_);
+    t.goTo(n);
+    if (table::Status s = readFields(fields_); !s) return s;
+    if (kept_ != nullptr && !t.eof()) kept_->keep(n, fields_);
+    out = fields_;
+    return table::Status::ok();
+}
+
+table::Status EntryReader::copy(SearchField f, std::uint32_t n, bool padded,
+                                std::string_view& out) const {
+    const Copy* c = copyOf(f);
+    if (c == nullptr)
+        return table::Status::error(table::StatusCode::InvalidArgument, "no copy of this field");
+    if (!padded && c->kept != nullptr && c->kept->find(n, out)) return table::Status::ok();
+    table::Table& t = const_cast<table::Table&>(*documents_);
+    t.goTo(n);
+    if (table::Status s = t.readRaw(c->index, piece_); !s) return s;
+    if (padded) {
+        convertCopy(c->form, piece_, value_);
+        out = value_;
+        return table::Status::ok();
+    }
+    if (!t.eof()) keepCopy(*c, n, piece_);
+    if (c->kept == nullptr || !c->kept->find(n, out)) {
+        convertCopy(c->form, trimRight(piece_), value_);
+        out = value_;
+    }
+    return table::Status::ok();
+}
+
+bool EntryReader::startsWith(const ResultEntry& entry, SearchField f,
+                             std::string_view prefix) const {
+    // N2 holds F19, a blank and F11 as stored, N3 F13 as stored; N1 is F51_1
+    // without its trailing blanks.
+    switch (f) {
+        case SearchField::F11:
+            return std::string_view(entry.N2).substr(w19_ + 1).starts_with(prefix);
+        case SearchField::F19:
+            return std::string_view(entry.N2).substr(0, w19_).starts_with(prefix);
+        case SearchField::F13:
+            return std::string_view(entry.N3).starts_with(prefix);
+        default: {
+            const std::string_view body = entry.N1;
+            if (prefix.size() > w51_1_) return false;
+            if (prefix.size() <= body.size()) return body.starts_with(prefix);
+            return prefix.starts_with(body) &&
+                   prefix.find_first_not_of(' ', body.size()) == std::string_view::npos;
+        }
+    }
 }
 
 table::Status EntryReader::read(ResultEntry& out) const {
@@ -78,47 +191,14 @@ table::Status EntryReader::read(ResultEntry& out) const {
     const std::string_view f11 = fields.substr(0, w11_);
     const std::string_view f19 = fields.substr(w11_, w19_);
     const std::string_view f13 = fields.substr(w11_ + w19_, w13_);
-    const std::string_view storedF51_1 = fields.substr(w11_ + w19_ + w13_);
-    const std::string_view f51_1 = trimRight(storedF51_1);
+    const std::string_view f51_1 = trimRight(fields.substr(w11_ + w19_ + w13_));
 
     out.N4 = n;
     out.N1.assign(f51_1);
     out.N2.reserve(f19.size() + 1 + f11.size());
     out.N2.assign(f19).append(1, ' ').append(f11);
     out.N3.assign(f13);
-    out.copies.resize(copies_.size());
-    std::size_t slot = 0;
-    for (const Copy& c : copies_) {
-        std::string& value = out.copies[slot++];
-        // The entry's own fields are at hand already.
-        if (c.form == CopyForm::AsStored &&
-            (c.field == f11_ || c.field == f19_ || c.field == f13_ || c.field == f51_1_)) {
-            value.assign(c.field == f11_   ? f11
-                         : c.field == f19_ ? f19
-                         : c.field == f13_ ? f13
-                                           : storedF51_1);
-            continue;
-        }
-        if (table::Status s = t.readRaw(c.field, value); !s) return s;
-        switch (c.form) {
-            case CopyForm::AsStored:
-                break;
-            case CopyForm::Upper:
-                value = text::upper1251(value);
-                break;
-            case CopyForm::Utf8Upper:
-                value = text::upper1251(text::utf8ToCp1251(value));
-                break;
-        }
-    }
     return table::Status::ok();
-}
-
-int EntryReader::slotOf(EntryCopy copy) const {
-    for (std::size_t i = 0; i < copies_.size(); ++i) {
-        if (copies_[i].copy == copy) return static_cast<int>(i);
-    }
-    return -1;
 }
 
 table::Status ALLADDVREM(const EntryReader& reader, ResultSet& AVREM_1) {

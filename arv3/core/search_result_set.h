@@ -32,19 +32,18 @@ enum class EntryCopy {
 
 // One accepted document. The result set AVREM_1 is a list of entries: entry k
 // holds the k-th element of each of the parallel lists AVREM_1_N1 to
-// AVREM_1_N4 and AVREM11 ... AVREM511 (the kept set AVREM_2 likewise). The
-// entry text of AVREM_1 itself is not kept: nothing reads it, and N1 to N4
-// hold its parts; a search listing most of a collection holds an entry per
-// document, so entries stay small.
+// AVREM_1_N4 (the kept set AVREM_2 likewise). The entry text of AVREM_1
+// itself is not kept: nothing reads it, and N1 to N4 hold its parts. The
+// copies AVREM11 ... AVREM511 that the filters compare are not kept in the
+// entry either: AVREM11, AVREM13, AVREM19 and AVREM511 are its own fields as
+// stored, the others the reader gives by record number (EntryReader::copy). A
+// search listing most of a collection holds an entry per document, so entries
+// stay small.
 struct ResultEntry {
     std::string N1;        // trimmed F51_1
     std::string N2;        // F19, a blank and F11, as stored
     std::string N3;        // F13 as stored
     std::uint32_t N4 = 0;  // record number
-
-    // The copies the filters of the search compare, in the order the reader
-    // takes them (EntryReader::slotOf); none when the search has no filter.
-    std::vector<std::string> copies;
 };
 
 using ResultSet = std::vector<ResultEntry>;
@@ -54,14 +53,14 @@ enum class CopyForm;
 class SearchCache;
 class KeptColumn;
 
-// Reads the entry of the current record of the document table: the four
-// fields of every entry and the copies the given filters compare. The table
-// (and the cache) must outlive the reader.
+// Reads the entry of the current record of the document table, the four
+// fields of every entry, and the copies of the text fields the given filters
+// compare. The table (and the cache) must outlive the reader.
 class EntryReader {
   public:
     // Looks the fields up in `documents`; InvalidArgument when one is missing.
-    // Each entry gets the copies of `copies`, in that order. With a cache attached to the table,
-    // the four fields of an entry are kept there.
+    // With a cache attached to the table, the four fields of an entry and the
+    // copies are kept there.
     static table::Result<EntryReader> prepare(const table::Table& documents,
                                               const std::vector<SearchField>& copies,
                                               SearchCache* cache = nullptr);
@@ -69,24 +68,42 @@ class EntryReader {
     // The entry of the record the table stands on. Fails as Table::readRaw.
     table::Status read(ResultEntry& out) const;
 
-    // Where an entry holds a copy; -1 when the reader takes none.
-    int slotOf(EntryCopy copy) const;
+    // The four fields of record n as stored, F11, F19, F13 and F51_1 one after
+    // the other: kept, or read now with the table moved to n.
+    table::Status fields(std::uint32_t n, std::string_view& out) const;
+
+    // The copy of text field `f` (one of the reader's copies) of record n that
+    // its filter compares: the stored text converted to code page 1251 and
+    // upper-cased, its trailing blanks cut, or all of them kept when
+    // `padded`. Kept, or read now with the table moved to n (a padded copy is
+    // always read). `out` lives until the next call.
+    table::Status copy(SearchField f, std::uint32_t n, bool padded, std::string_view& out) const;
+
+    // Whether the stored value of F11, F19, F13 or F51_1 (the copy of the
+    // number, country, kind code or IPC filter, `f`) of `entry`, as wide as
+    // the field, begins with `prefix`.
+    bool startsWith(const ResultEntry& entry, SearchField f, std::string_view prefix) const;
 
   private:
     struct Copy {
-        EntryCopy copy;
-        int field;
+        SearchField field;
+        int index;
         CopyForm form;
+        KeptColumn* kept;
     };
-    // F11, F19, F13 and F51_1 as stored, one after the other.
+    // F11, F19, F13 and F51_1 as stored, one after the other, of the current
+    // record; the copies that lie among them kept on the way.
     table::Status readFields(std::string& out) const;
+    const Copy* copyOf(SearchField f) const;
+    void keepCopy(const Copy& c, std::uint32_t n, std::string_view raw) const;
 
     const table::Table* documents_ = nullptr;
     int f11_ = -1, f19_ = -1, f13_ = -1, f51_1_ = -1;
-    std::size_t w11_ = 0, w19_ = 0, w13_ = 0;
+    std::size_t w11_ = 0, w19_ = 0, w13_ = 0, w51_1_ = 0;
+    std::size_t o11_ = 0, o51_1_ = 0;  // offsets in the record
     KeptColumn* kept_ = nullptr;
     std::vector<Copy> copies_;
-    mutable std::string fields_, piece_;
+    mutable std::string fields_, piece_, value_;
 };
 
 // Appends the entry of the document table's current record to AVREM_1.

@@ -25,6 +25,8 @@ struct SearchRun {
     ResultSet AVREM_2;  // kept set
     std::vector<ComboRefresh> combos;
     table::Status error;  // the first table failure; ends the search
+    // The filters whose index narrows the lead's candidates (search_candidates.h).
+    std::vector<SearchField> narrowing{};
 
     // True when a capped phase holding `count` entries must stop.
     bool capReached(bool INDIVIDUAL, std::size_t count) const {

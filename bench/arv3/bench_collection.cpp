@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "arv3/core/search.h"
+#include "bench/arv3/fts_trigram.h"
 #include "collection/files.h"
 #include "collection/structures.h"
 #include "collection/table_creation.h"
@@ -99,7 +102,44 @@ DocumentText documentText(std::uint32_t n) {
     return d;
 }
 
-bool buildCollection(std::uint32_t documents, BuildTimes& times) {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What tells one generator from another: the texts of the first documents, the
+// table structures and the FTS5 schema.
+std::string fingerprint() {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const auto mix = [&](std::string_view s) {
+        for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
+        h = (h ^ 0x1f) * 0x100000001b3ull;
+    };
+    for (std::uint32_t n = 1; n <= 500; ++n) {
+        const DocumentText d = documentText(n);
+        for (const std::string* s : {&d.number, &d.country, &d.kind, &d.ipc, &d.title, &d.applicant})
+            mix(*s);
+    }
+    for (collection::Structure fields :
+         {collection::Structure(collection::kDocumentRecord),
+          collection::Structure(collection::kUpperCaseRecord)})
+        for (const collection::FieldSpec& f : fields) {
+            mix(f.name);
+            mix(std::to_string(f.width));
+        }
+    mix(TrigramIndex::kSchema);
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+    return out;
+}
+
+constexpr const char* kStampFile = "collection.stamp";
+
+std::string stampOf(std::uint32_t documents) {
+    return std::to_string(documents) + " " + fingerprint();
+}
+
+// Writes base.db1, base.db2 and the eleven indexes into the current folder.
+bool buildTables(std::uint32_t documents, BuildTimes& times) {
     auto start = Clock::now();
     auto& areas = table::WorkAreas::instance();
     if (!check(collection::createEmptyTable(files::kDocumentTable, collection::kDocumentRecord),
@@ -134,9 +174,6 @@ bool buildCollection(std::uint32_t documents, BuildTimes& times) {
 
     start = Clock::now();
     for (const create::IndexDef& def : create::kIndexDefs) {
-        if (def.file != files::kIndexF54 && def.file != files::kIndexF71 &&
-            def.file != files::kIndexF11)
-            continue;
         bool failed = false;
         table::Table& t = def.area == 1 ? main : upper;
         const auto added = create::buildIndex(
@@ -150,6 +187,44 @@ bool buildCollection(std::uint32_t documents, BuildTimes& times) {
         ++times.indexCount;
     }
     times.indexes = secondsSince(start);
+    areas.closeAll();
+    return true;
+}
+
+}  // namespace
+
+bool prepareCollection(const std::string& folder, std::uint32_t documents, BuildTimes& times) {
+    times = {};
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const std::string stamp = stampOf(documents);
+    {
+        std::ifstream in(fs::path(folder) / kStampFile);
+        std::string kept;
+        if (std::getline(in, kept) && kept == stamp) return true;
+    }
+    // Whatever stands there belongs to another size or generator.
+    for (const auto& entry : fs::directory_iterator(folder, error)) fs::remove_all(entry, error);
+    const std::uint64_t needed = std::uint64_t(documents) * kBytesPerDocument;
+    if (fs::space(folder, error).available < needed + (std::uint64_t(2) << 30)) {
+        std::fprintf(stderr, "search_bench: %s: %.1f GB free, %u documents need %.1f GB\n",
+                     folder.c_str(), fs::space(folder, error).available / 1e9, documents,
+                     needed / 1e9);
+        return false;
+    }
+    const fs::path back = fs::current_path();
+    fs::current_path(folder);
+    bool ok = buildTables(documents, times);
+    if (ok) {
+        const auto start = Clock::now();
+        TrigramIndex fts;
+        ok = fts.build(kFtsFile, documents);
+        times.fts = secondsSince(start);
+    }
+    fs::current_path(back);
+    if (!ok) return false;
+    std::ofstream(fs::path(folder) / kStampFile) << stamp << "\n";
+    times.built = true;
     return true;
 }
 

@@ -138,6 +138,12 @@ Status finishSubsetCut() {
     return removeMark(files::kSubsetMark);
 }
 
+Status dropPairMarks() {
+    const Status journal = removeMark(files::kMergeJournal);
+    const Status copy = removeMark(files::kCopyMark);
+    return journal ? copy : journal;
+}
+
 bool copyUnfinished() {
     return os::fileExists(std::string(files::kCopyMark));
 }

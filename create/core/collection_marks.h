@@ -44,6 +44,10 @@ table::Status finishCopy();
 table::Status startSubsetCut();
 table::Status finishSubsetCut();
 
+// Removes the merge journal and the copy's mark, each that is there, for
+// tables that they no longer belong to; the first failure.
+table::Status dropPairMarks();
+
 bool copyUnfinished();
 bool subsetCutUnfinished();
 // The stop box texts (code page 1251) of a collection whose copy, and of a

@@ -5,6 +5,7 @@
 #include "create/core/subset_move.h"
 #include "create/file_removal.h"
 #include "platform/kit/kit.h"
+#include "platform/os/status.h"
 #include "platform/table/work_areas.h"
 
 namespace create {
@@ -17,14 +18,15 @@ void BASE2TOBASE() {
         kit::msgStop(subsetCutUnfinishedText() + kit::cp(" Переименование не выполнено."));
         return;
     }
-    const SubsetMove move = moveSubsetToCollection();
-    using Outcome = SubsetMove::Outcome;
-    if (move.outcome == Outcome::Moved) {
+    // The indexes and marks of the collection these tables replace go before
+    // the move: after it they would be taken for the new tables'.
+    const SubsetMove move = moveSubsetToCollection([] {
         DEL_HSX();
-        // Marks of the collection these tables replace do not belong to them.
-        eraseCollectionMarks();
-        return;
-    }
+        const table::Status s = dropPairMarks();
+        return s ? os::Status::success() : os::Status::failure(s.message());
+    });
+    using Outcome = SubsetMove::Outcome;
+    if (move.outcome == Outcome::Moved) return;
     const char* why = move.outcome == Outcome::SourceMissing  ? " не найден."
                       : move.outcome == Outcome::TargetExists ? " уже существует."
                       : move.outcome == Outcome::InUse ? " занят другой программой."

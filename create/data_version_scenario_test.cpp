@@ -125,6 +125,22 @@ TEST_F(CreateScenario, StampRefusesACollectionMissingAnIndex) {
     EXPECT_DOUBLE_EQ(storedNumber(work() / "config.set", "NV"), 0);
 }
 
+// A rename killed before base.db1 took its name leaves the other two files of
+// the subset under the collection's names: not a collection to stamp.
+TEST_F(CreateScenario, StampRefusesAHalfMovedSubset) {
+    makeSettings(work());
+    makeCollection(work(), "Main");
+    setNumber(work() / "base.set", "NV", 0);
+    fs::rename(work() / "base.db1", work() / "base2.db1");
+    const auto res = runScenario(run("press Win_A Button_b16\nclose Win_A\n"));
+    ASSERT_EQ(res.exitCode, 0) << res.stderrText << res.stdoutText;
+    EXPECT_TRUE(res.hasLine(
+        "box stop|Ошибка|Папка программы: Файл base.db1 не найден.\\nВерсия не выставлена."))
+        << res.stdoutText;
+    EXPECT_DOUBLE_EQ(storedNumber(work() / "base.set", "NV"), 0);
+    EXPECT_DOUBLE_EQ(storedNumber(work() / "config.set", "NV"), 0);
+}
+
 // The naming window keeps base.set open; stamping still reaches it.
 TEST_F(CreateScenario, StampWhileTheNamingWindowIsOpen) {
     makeCollection(work(), "Main");

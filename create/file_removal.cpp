@@ -5,6 +5,7 @@
 
 #include "collection/files.h"
 #include "create/button_handlers.h"
+#include "create/core/collection_marks.h"
 #include "platform/kit/kit.h"
 #include "platform/os/file_names.h"
 #include "platform/os/files.h"
@@ -53,16 +54,12 @@ void DEL_HSX() {
                    files::kIndexEN57, files::kIndexF71, files::kIndexF72});
 }
 
-void eraseCollectionMarks() {
-    eraseExisting({files::kMergeJournal, files::kCopyMark});
-}
-
 void DEL_BASE() {
     kit::Routine r("DEL_BASE");
     eraseExisting({files::kCollectionHeader, files::kDocumentTable, files::kUpperCaseTable,
                    files::kDocumentMemo, files::kSubsetDocumentTable, files::kSubsetUpperCaseTable,
                    files::kSubsetDocumentMemo, files::kSubsetMark});
-    eraseCollectionMarks();
+    (void)dropPairMarks();
     DEL_OUTBASE();
     DEL_SET();
     DEL_HSX();

@@ -17,16 +17,12 @@ void DEL_SET();
 // The eleven full-text index files.
 void DEL_HSX();
 
-// The marks of unfinished steps on the collection's pair (collection_marks.h):
-// base.merge and base.copy.
-void eraseCollectionMarks();
-
 // The whole collection: base.set, the document and upper-case tables, the
-// subset tables with the subset cut's mark, then the files of eraseCollectionMarks,
-// DEL_OUTBASE, DEL_SET and DEL_HSX, then the staging tables and the picture
-// export tool. Leaves the card template, the
-// end-user programs, the issue tables, the picture tool's index and numbered
-// files and the picture files.
+// subset tables with the subset cut's mark, then the marks of dropPairMarks
+// (collection_marks.h) and the files of DEL_OUTBASE, DEL_SET and DEL_HSX, then
+// the staging tables and the picture export tool. Leaves the card template,
+// the end-user programs, the issue tables, the picture tool's index and
+// numbered files and the picture files.
 void DEL_BASE();
 
 // Handler of Button_a09: exchange.idx, the staging tables and the picture tool,

@@ -14,7 +14,14 @@ namespace files = collection::files;
 
 table::Result<std::optional<std::string>> collectionProblem() {
     using Problem = std::optional<std::string>;
-    if (!os::fileExists(std::string(files::kDocumentTable))) return Problem();
+    if (!os::fileExists(std::string(files::kDocumentTable))) {
+        // The rest of a collection without it: a rename killed before it
+        // moved base.db1, or a removal half done.
+        for (const std::string_view other : {files::kUpperCaseTable, files::kDocumentMemo})
+            if (os::fileExists(std::string(other)))
+                return Problem(text::utf8ToCp1251("Файл base.db1 не найден."));
+        return Problem();
+    }
     if (auto unfinished = unfinishedStep()) return unfinished;
     auto documents = table::Table::open(std::string(files::kDocumentTable));
     if (!documents) return documents.status();

@@ -107,8 +107,17 @@ Status rollBack(const Mark& m, table::Table& documents, table::Table& upper) {
     return Status::ok();
 }
 
+// The tables as the marked step can have left them: the first merge appends
+// to base.db1 alone, the second to base.db2 alone, the copy to both with the
+// document first. Tables put back by hand since are not cut to a mark that
+// does not describe them.
 bool fits(const Mark& m, const table::Table& documents, const table::Table& upper) {
-    return documents.recordCount() >= m.documents && upper.recordCount() >= m.upper;
+    const std::uint32_t d = documents.recordCount(), u = upper.recordCount();
+    if (d < m.documents || u < m.upper) return false;
+    if (m.stage == kFirst) return u == m.upper;
+    if (m.stage == kSecond) return d == m.documents;
+    const std::uint32_t copied = u - m.upper;
+    return d - m.documents == copied || d - m.documents == copied + 1;
 }
 
 }  // namespace
@@ -136,6 +145,12 @@ Status startSubsetCut() {
 
 Status finishSubsetCut() {
     return removeMark(files::kSubsetMark);
+}
+
+Status dropPairMarks() {
+    const Status journal = removeMark(files::kMergeJournal);
+    const Status copy = removeMark(files::kCopyMark);
+    return journal ? copy : journal;
 }
 
 bool copyUnfinished() {

@@ -44,6 +44,10 @@ table::Status finishCopy();
 table::Status startSubsetCut();
 table::Status finishSubsetCut();
 
+// Removes the merge journal and the copy's mark, each that is there, for
+// tables that they no longer belong to; the first failure.
+table::Status dropPairMarks();
+
 bool copyUnfinished();
 bool subsetCutUnfinished();
 // The stop box texts (code page 1251) of a collection whose copy, and of a
@@ -68,8 +72,10 @@ struct PairReadiness {
 // copy is rolled back too and its mark removed, for the other steps it is a
 // refusal. Then a "between" journal is a refusal except for the second merge,
 // whose pair must hold the journal's counts; without a journal the counts must
-// agree. A mark that does not fit the tables (fewer records than it names) or
-// cannot be read is a refusal, and nothing changes. Text in code page 1251.
+// agree. A mark that does not fit the tables (fewer records than it names, or
+// a table grown that its step leaves alone, or the copy's document table more
+// than one record ahead of what it copied) or cannot be read is a refusal,
+// and nothing changes. Text in code page 1251.
 // Fails with the table's error when a roll-back cannot be written.
 table::Result<PairReadiness> readyCollectionPair(table::Table& documents, table::Table& upper,
                                                  PairStep step);

@@ -52,6 +52,22 @@ TEST(CollectionMarks, ThePairIsRolledBackOnlyAsItsMarkSays) {
          "Файл base.merge не соответствует базе данных. Ничего не изменено.\r\nbase.merge: 5, 5; "
          "base.db1: 4, base.db2: 4.",
          4, 4, "first\n5\n5\n"},
+        // Tables that the killed step cannot have left, as a copy put back
+        // by hand: its mark does not describe them, and cuts nothing.
+        {"first merge's journal, base.db2 grown", "base.merge", "first\n2\n2\n", 4, 4,
+         PairStep::Other, "",
+         "Файл base.merge не соответствует базе данных. Ничего не изменено.\r\nbase.merge: 2, 2; "
+         "base.db1: 4, base.db2: 4.",
+         4, 4, "first\n2\n2\n"},
+        {"second merge's journal, base.db1 grown", "base.merge", "second\n4\n2\n", 5, 3,
+         PairStep::SecondMerge, "",
+         "Файл base.merge не соответствует базе данных. Ничего не изменено.\r\nbase.merge: 4, 2; "
+         "base.db1: 5, base.db2: 3.",
+         5, 3, "second\n4\n2\n"},
+        {"copy's mark, base.db1 two ahead", "base.copy", "copy\n1\n1\n", 3, 1, PairStep::Copy, "",
+         "Файл base.copy не соответствует базе данных. Ничего не изменено.\r\nbase.copy: 1, 1; "
+         "base.db1: 3, base.db2: 1.",
+         3, 1, "copy\n1\n1\n"},
         {"damaged journal", "base.merge", "first\n2\n", 4, 2, PairStep::Other, "",
          "Файл base.merge повреждён. Ничего не изменено.", 4, 2, "first\n2\n"},
         {"copy killed, another step", "base.copy", "copy\n1\n1\n", 3, 2, PairStep::Other, "",

@@ -23,7 +23,7 @@ SubsetMove culprit(SubsetMove::Outcome outcome, std::string_view file, std::stri
 
 }  // namespace
 
-SubsetMove moveSubsetToCollection() {
+SubsetMove moveSubsetToCollection(const std::function<os::Status()>& beforeMove) {
     using Outcome = SubsetMove::Outcome;
     // In the order of the culprits named; linked and erased in other orders.
     std::array<Move, 3> moves = {{{files::kSubsetDocumentTable, files::kDocumentTable},
@@ -47,6 +47,8 @@ SubsetMove moveSubsetToCollection() {
     }
     for (const Move& m : moves)
         if (m.source && os::fileInUse(std::string(m.from))) return culprit(Outcome::InUse, m.from);
+    if (const os::Status s = beforeMove(); !s)
+        return culprit(Outcome::Failed, moves[0].from, s.message());
     for (int i : {2, 1, 0}) {
         const Move& m = moves[std::size_t(i)];
         if (!m.source || m.target) continue;

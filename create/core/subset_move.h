@@ -2,7 +2,10 @@
 // base2.db2 become base.db1, base.fpt and base.db2, all three or none.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "platform/os/status.h"
 
 namespace create {
 
@@ -23,9 +26,12 @@ struct SubsetMove {
 // targets: each source first gets its target name as a second name (memo,
 // upper-case table, then the document table, so that base.db1 appears last),
 // then the source names are erased. A move that a killed process left half
-// done (some targets already naming their sources) is finished. Otherwise
-// nothing changes and the outcome names the first culprit, in the order
-// base2.db1, base2.db2, base2.fpt.
-SubsetMove moveSubsetToCollection();
+// done (some targets already naming their sources) is finished. `beforeMove`
+// runs once the move is sure to go ahead, before the first new name: what
+// belonged to the collection these tables replace goes then, so that a process
+// killed after the move never leaves it beside them; when it fails nothing is
+// moved (Failed, with its message). Otherwise nothing changes and the outcome
+// names the first culprit, in the order base2.db1, base2.db2, base2.fpt.
+SubsetMove moveSubsetToCollection(const std::function<os::Status()>& beforeMove);
 
 }  // namespace create

@@ -12,6 +12,8 @@
 #include "create/pair_check.h"
 #include "create/progress.h"
 #include "platform/kit/kit.h"
+#include "platform/os/file_writing.h"
+#include "platform/os/files.h"
 #include "platform/table/work_areas.h"
 
 namespace create {
@@ -53,28 +55,40 @@ void scanField(std::string_view field, OnValue onValue) {
     }
 }
 
-// Recreates the catalogue and appends the non-blank values in the given order.
+// Recreates the catalogue with the non-blank values in the given order. It is
+// written under a part name and put in place whole, so that a builder killed
+// midway leaves the earlier catalogue, never a part of the new one.
 template <class Values>
-void writeCatalogue(void (*creator)(), std::string_view file, std::string_view alias,
+void writeCatalogue(collection::Structure fields, std::string_view file, std::string_view alias,
                     const Values& values) {
     auto& areas = table::WorkAreas::instance();
     // The catalogue of the previous pass or run is held open here; it must be
     // closed before its file can be replaced.
     areas.close(kCatalogueArea);
-    creator();
-    check(areas.use(kCatalogueArea, std::string(file), alias));
+    const std::string target(file);
+    os::eraseLeftParts(target);
+    const std::string part = os::partFileName(target);
+    check(collection::createEmptyTable(part, fields));
+    check(areas.use(kCatalogueArea, part, alias));
     table::Table& t = *areas.at(kCatalogueArea);
     for (const std::string& v : values) {
         if (trimBlanks(v).empty()) continue;
         check(t.append());
         check(t.writeString(0, v));
     }
+    check(t.commit());
+    areas.close(kCatalogueArea);
+    const os::Status placed = os::replaceFile(part, target);
+    if (!placed) {
+        (void)os::eraseFile(part);
+        kit::runtimeError(placed.message());
+    }
 }
 
 struct FieldPass {
     const char* phase;  // UTF-8
     std::string_view field;
-    void (*creator)();
+    collection::Structure fields;
     std::string_view file;
     std::string_view alias;
 };
@@ -83,7 +97,7 @@ void fieldPass(const FieldPass& p) {
     progressText(kit::cp(p.phase));
     std::set<std::string> values;  // distinct and in byte order
     scanField(p.field, [&](const std::string& v) { values.insert(v); });
-    writeCatalogue(p.creator, p.file, p.alias, values);
+    writeCatalogue(p.fields, p.file, p.alias, values);
 }
 
 void ipcPass() {
@@ -95,7 +109,7 @@ void ipcPass() {
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
     // Codes longer than the field are cut by the write.
-    writeCatalogue(CRCATF51, files::kCatalogueF51, "MF51", codes);
+    writeCatalogue(collection::kCatalogueEntryF51, files::kCatalogueF51, "MF51", codes);
 }
 
 }  // namespace
@@ -131,9 +145,12 @@ std::vector<std::string> splitIpcCodes(std::string_view f51) {
 
 void PROC_TO_MM() {
     kit::Routine r("PROC_TO_MM");
-    fieldPass({"Список стран...", "F19", CRCATF19, files::kCatalogueF19, "MF19"});
-    fieldPass({"Список кодов...", "F13", CRCATF13, files::kCatalogueF13, "MF13"});
-    fieldPass({"1 МПК...", "F51_1", CRCATF511, files::kCatalogueF511, "MF511"});
+    fieldPass(
+        {"Список стран...", "F19", collection::kCatalogueEntryF19, files::kCatalogueF19, "MF19"});
+    fieldPass(
+        {"Список кодов...", "F13", collection::kCatalogueEntryF13, files::kCatalogueF13, "MF13"});
+    fieldPass(
+        {"1 МПК...", "F51_1", collection::kCatalogueEntryF511, files::kCatalogueF511, "MF511"});
     ipcPass();
     progressText(kit::cp("Справочники созданы."));
 }

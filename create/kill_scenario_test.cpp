@@ -269,6 +269,67 @@ TEST_F(KillScenario, ASubsetCutKilledAnywhereIsRefusedByTheMerge) {
     }
 }
 
+// The catalogue step killed at a random point: each catalogue holds the values
+// of the run before or of the new one, never a part of them.
+TEST_F(KillScenario, ACatalogueStepKilledAnywhereLeavesWholeCatalogues) {
+    constexpr int kRecords = 3000;
+    const auto writeCodes = [&](char section) {
+        std::vector<Row> documents, upper;
+        for (int n = 1; n <= kRecords; ++n) {
+            const std::string code = std::string(1, section) + "01B " + std::to_string(n);
+            documents.push_back({{{"F11", std::to_string(n)},
+                                  {"F51", "] " + code + "/00; " + code + "/02"},
+                                  {"F51_1", code + "/00"}}});
+            upper.push_back({});
+        }
+        create::testing::writeCollection(work(), documents, upper);
+    };
+    const auto catalogues = [&] {
+        std::vector<std::vector<std::string>> values;
+        const std::pair<std::string_view, std::string_view> tables[] = {
+            {files::kCatalogueF19, "V19"},
+            {files::kCatalogueF13, "V13"},
+            {files::kCatalogueF511, "V51_1"},
+            {files::kCatalogueF51, "V51"}};
+        for (const auto& [file, field] : tables) {
+            auto& rows = values.emplace_back();
+            auto t = open(file);
+            if (!t) return values;
+            for (std::uint32_t n = 1; n <= t->recordCount(); ++n) {
+                t->goTo(n);
+                rows.push_back(*t->getTrimmed(field));
+            }
+        }
+        return values;
+    };
+    const std::string step =
+        "press Win_A Button_a11\npress Win3 BUTTON_1\n"
+        "waitfor 60 Win3 LABEL_D6 Справочники созданы.\nclose Win3\nclose Win_A\n";
+    const auto partLies = [&] {
+        for (const auto& entry : fs::directory_iterator(work()))
+            if (entry.path().filename().string().starts_with(".ctf")) return true;
+        return false;
+    };
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int kill = 0; kill < kKills; ++kill) {
+        writeCodes('A');
+        ASSERT_EQ(runScenario(run(step)).exitCode, 0);
+        const auto before = catalogues();
+        writeCodes('B');
+        const int ms = std::uniform_int_distribution<int>(0, 20)(random);
+        SCOPED_TRACE("killed " + std::to_string(ms) + " ms into the catalogues");
+        startAndKill(step + "sleep 60000\n", partLies, ms);
+        const auto killed = catalogues();
+        ASSERT_EQ(runScenario(run(step)).exitCode, 0);
+        const auto after = catalogues();
+        ASSERT_NE(before, after);
+        for (std::size_t c = 0; c < killed.size(); ++c)
+            EXPECT_TRUE(killed[c] == before[c] || killed[c] == after[c]) << c;
+        EXPECT_FALSE(partLies());
+    }
+}
+
 TEST_F(KillScenario, AnIndexBuildKilledAnywhereLeavesOnlyWholeIndexes) {
     constexpr int kRecords = 3000;
     std::vector<Row> documents, upper;

@@ -41,9 +41,12 @@ void eraseLeftParts(const std::string& target) {
         errno = 0;
         const long pid = std::strtol(digits, &end, 10);
         if (end == digits || *end != '-' || errno != 0 || pid <= 0) continue;
-        const char* counter = end + 1;
-        if (*counter == '\0' ||
-            std::string(counter).find_first_not_of("0123456789") != std::string::npos)
+        // The counter, then nothing or the suffix of a writer that itself
+        // wrote beside the part (a table's ".new").
+        const std::string counter = end + 1;
+        const auto digitsEnd = counter.find_first_not_of("0123456789");
+        if (counter.empty() || digitsEnd == 0 ||
+            (digitsEnd != std::string::npos && counter[digitsEnd] != '.'))
             continue;
         const bool running = pid != ::getpid() && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
         if (!running) left.push_back(folder + name);

@@ -17,7 +17,8 @@ namespace os {
 std::string partFileName(const std::string& target);
 
 // Erases the part files beside `target` (after resolvePath) that a process
-// killed while writing it left behind; those of another running process stay.
+// killed while writing it left behind, with what a writer of the part itself
+// left beside it ("<part>.new"); those of another running process stay.
 void eraseLeftParts(const std::string& target);
 
 // Creates a new part file beside `target` for writing, exclusively, with

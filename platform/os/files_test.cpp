@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/os/attributes.h"
+#include "platform/os/file_writing.h"
 #include "platform/os/folder_listing.h"
 #include "platform/os/scratch_folder.h"
 
@@ -201,6 +202,28 @@ TEST(ReplaceFile, ReplacesWhatNoOneHolds) {
     EXPECT_EQ(contents(dir.at("i19.hsx")), "read-only");
     EXPECT_TRUE(replaceFile(dir.at("i13.hsx.new"), dir.at("i57.hsx")));
     EXPECT_FALSE(replaceFile(dir.at("missing"), dir.at("i57.hsx")));
+}
+
+TEST(EraseLeftParts, OnlyThoseOfTheTargetWhoseWriterIsGone) {
+    ScratchFolder dir;
+    const std::string gone = "999999999", running = std::to_string(::getppid());
+    const struct {
+        std::string name;
+        bool erased;
+    } cases[] = {
+        {".ctf19.set.part" + gone + "-0", true},
+        {".ctf19.set.part" + gone + "-12.new", true},
+        {".ctf19.set.part" + running + "-0", false},
+        {".ctf19.set.part" + running + "-0.new", false},
+        {".ctf19.set.part" + gone + "-", false},
+        {".ctf19.set.part" + gone + "-0x", false},
+        {".ctf19.set.part" + gone, false},
+        {".ctf13.set.part" + gone + "-0", false},
+        {"ctf19.set", false},
+    };
+    for (const auto& c : cases) ASSERT_TRUE(writeFile(dir.at(c.name), "x"));
+    eraseLeftParts(dir.at("ctf19.set"));
+    for (const auto& c : cases) EXPECT_EQ(fileExists(dir.at(c.name)), !c.erased) << c.name;
 }
 
 TEST(RenameEntry, Folders) {

@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/os/file_names.h"
+#include "platform/os/range_reads.h"
 #include "platform/table/create.h"
 #include "platform/table/format.h"
 #include "platform/table/hiding.h"
@@ -310,15 +312,24 @@ Status Table::readRaw(int index, std::string& out) const {
     return readFields(index, index, out);
 }
 
-Status Table::readFields(int first, int last, std::string& out) const {
-    const Impl& t = *impl_;
+// Where the consecutive fields first..last lie in a record: the offset of the
+// first and the width of them all; InvalidArgument when they name no fields.
+static Status fieldRun(const Table::Impl& t, int first, int last, std::size_t& from,
+                       std::size_t& width) {
     if (first < 0 || last < first || std::size_t(last) >= t.layout.fields.size()) {
         return Status::error(StatusCode::InvalidArgument,
                              t.path + ": no field number " +
                                  std::to_string(first < 0 || last < first ? first : last));
     }
-    const std::size_t from = t.layout.offsets[first];
-    const std::size_t width = t.layout.offsets[last] + t.layout.fields[last].width - from;
+    from = t.layout.offsets[first];
+    width = t.layout.offsets[last] + t.layout.fields[last].width - from;
+    return Status::ok();
+}
+
+Status Table::readFields(int first, int last, std::string& out) const {
+    const Impl& t = *impl_;
+    std::size_t from = 0, width = 0;
+    if (Status st = fieldRun(t, first, last, from, width); !st) return st;
     if (t.atEof()) {
         out.assign(t.blank, from, width);
         return Status::ok();
@@ -326,6 +337,44 @@ Status Table::readFields(int first, int last, std::string& out) const {
     out.resize(width);
     return t.note(
         detail::readAt(t.dbf.get(), out.data(), width, t.recordOffset(t.recno) + from, t.path));
+}
+
+Status Table::readFieldsOf(std::span<const std::uint32_t> records, int first, int last,
+                           std::string& out, std::size_t& read) const {
+    const Impl& t = *impl_;
+    read = 0;
+    std::size_t from = 0, width = 0;
+    if (Status st = fieldRun(t, first, last, from, width); !st) return st;
+    out.resize(records.size() * width);
+    // The range of each record that lies in the file, and the place of its record.
+    std::vector<os::RangeRead> ranges;
+    std::vector<std::size_t> places;
+    ranges.reserve(records.size());
+    places.reserve(records.size());
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const std::uint32_t n = records[k];
+        char* to = out.data() + k * width;
+        if (n >= 1 && n <= t.count) {
+            ranges.push_back({t.recordOffset(n) + from, to, std::uint32_t(width)});
+            places.push_back(k);
+        } else {
+            std::memcpy(to, t.blank.data() + from, width);
+        }
+    }
+    for (std::size_t done = 0; done < ranges.size(); ++done) {
+        done += os::readRanges(t.dbf.get(), std::span(ranges).subspan(done));
+        if (done == ranges.size()) break;
+        // The range that failed, once more on its own, for what went wrong.
+        const os::RangeRead& failed = ranges[done];
+        if (Status st = t.note(
+                detail::readAt(t.dbf.get(), failed.data, failed.size, failed.offset, t.path));
+            !st) {
+            read = places[done];
+            return st;
+        }
+    }
+    read = records.size();
+    return Status::ok();
 }
 
 Status Table::readRecord(std::string& out) const {

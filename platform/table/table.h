@@ -101,6 +101,14 @@ class Table {
     // Raw bytes of the consecutive fields first..last as they lie in the
     // record, in one read; as readRaw otherwise.
     Status readFields(int first, int last, std::string& out) const;
+    // The raw bytes of the consecutive fields first..last of each of
+    // `records`, one record's after the other in `out`, read in as few system
+    // calls as the system allows (platform/os/range_reads.h); the position
+    // stays. A number outside 1..recordCount() reads as blanks. Fails as
+    // readFields for the first record that cannot be read; `read` tells how
+    // many records before it were read (all of them on success).
+    Status readFieldsOf(std::span<const std::uint32_t> records, int first, int last,
+                        std::string& out, std::size_t& read) const;
     // The current record's bytes as stored, mark byte first, in one read (a
     // record of blanks at end of file). `out` is reused as in readRaw.
     Status readRecord(std::string& out) const;

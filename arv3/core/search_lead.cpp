@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,11 @@ constexpr std::size_t kReserved = 256;  // result entries made room for at once
 constexpr double kKeptTestNs = 60;
 constexpr double kScanByteNs = 0.1;
 // Kept texts fetched ahead of their test.
-constexpr int kAhead = 8;
+constexpr std::size_t kAhead = 8;
+// Candidates tested, and entries read, a batch at a time: each batch's reads
+// are one call. The values of a batch take at most kBatchBytes.
+constexpr std::size_t kBatch = 64;
+constexpr std::size_t kBatchBytes = 64 * 1024;
 // Titles (1,100 and 1,024 bytes) are long enough for most of their
 // signature's bits to be set: their kept texts carry run marks. Names are
 // short, their signatures sparse: their candidates mostly hold the text.
@@ -104,6 +109,34 @@ struct LeadTest {
     RunMark mark;
     bool marked = false;
     mutable std::string value, scratch;
+    // The stored test values read ahead: the records, ascending, and their
+    // values one after the other.
+    mutable std::vector<std::uint32_t> ahead, wanted;
+    mutable std::string aheadValues;
+
+    // Reads in one batch the values that test() would read from the tables
+    // for those of `records` (ascending); a read failure is left for the
+    // record's own read to report.
+    void readAhead(const EntryReader& reader, std::span<const std::uint32_t> records) const {
+        if (fromEntry) return reader.readAhead(records);
+        wanted.clear();
+        std::string_view seen;
+        for (std::uint32_t n : records)
+            if (kept == nullptr || !kept->find(n, seen)) wanted.push_back(n);
+        ahead.clear();
+        if (wanted.empty()) return;
+        std::size_t read = 0;
+        (void)table->readFieldsOf(wanted, field, field, aheadValues, read);
+        ahead.assign(wanted.begin(), wanted.begin() + std::ptrdiff_t(read));
+    }
+
+    // Record n's stored value as read ahead; false when it was not.
+    bool aheadOf(std::uint32_t n, std::string_view& out) const {
+        const auto it = std::lower_bound(ahead.begin(), ahead.end(), n);
+        if (it == ahead.end() || *it != n) return false;
+        out = std::string_view(aheadValues).substr(std::size_t(it - ahead.begin()) * width, width);
+        return true;
+    }
 
     // Whether record n (the tables stand on it) passes; a read failure is
     // returned.
@@ -116,8 +149,13 @@ struct LeadTest {
             upperInPlace(value);
             text = value;
         } else if (kept == nullptr || !kept->find(n, text)) {
-            if (table::Status s = table->readRaw(field, value); !s) return s;
-            value.resize(trimRight(value).size());
+            std::string_view stored;
+            if (aheadOf(n, stored)) {
+                value.assign(trimRight(stored));
+            } else {
+                if (table::Status s = table->readRaw(field, value); !s) return s;
+                value.resize(trimRight(value).size());
+            }
             upperInPlace(value);
             if (kept != nullptr && !table->eof()) kept->keep(n, value);
             text = value;
@@ -135,9 +173,12 @@ bool entryPlace(const table::Table& documents, std::string_view name, std::size_
     for (std::string_view f : {field::F11, field::F19, field::F13, field::F51_1}) {
         const int i = documents.fieldIndex(f);
         if (i < 0) return false;
-        width = std::size_t(documents.structure()[std::size_t(i)].width);
-        if (f == name) return true;
-        at += width;
+        const std::size_t w = std::size_t(documents.structure()[std::size_t(i)].width);
+        if (f == name) {
+            width = w;
+            return true;
+        }
+        at += w;
     }
     return false;
 }
@@ -152,7 +193,10 @@ class LeadPhase {
           tested_(tested),
           individual_(INDIVIDUAL),
           records_(run.documents.recordCount()),
-          most_(run.capReached(INDIVIDUAL, records_) ? std::size_t(run.cap) : records_) {
+          most_(run.capReached(INDIVIDUAL, records_) ? std::size_t(run.cap) : records_),
+          batchSize_(tested ? std::clamp<std::size_t>(
+                                  kBatchBytes / std::max<std::size_t>(test.width, 1), 1, kBatch)
+                            : kBatch) {
         run.AVREM_1.reserve(run.capReached(INDIVIDUAL, kReserved) ? std::size_t(run.cap)
                                                                   : kReserved);
     }
@@ -182,7 +226,7 @@ class LeadPhase {
     }
 
     // The kept texts in one pass; the candidates whose texts are not kept are
-    // read as they come.
+    // read a batch at a time.
     void testByScan(const std::vector<std::uint64_t>& bits) {
         std::vector<std::uint64_t>& passed = run_.cache.bits(1);
         passed.assign(bits.size(), 0);
@@ -190,29 +234,63 @@ class LeadPhase {
             if (n <= records_ && has(bits, n)) setBit(passed, n);
         });
         std::string_view seen;
-        for (RecordCursor each(bits); const std::uint32_t n = each.next();) {
-            if (test_.kept->find(n, seen)) continue;
-            bool passes = false;
-            if (!testOne(n, passes)) return;
-            if (passes) setBit(passed, n);
+        RecordCursor each(bits);
+        for (std::uint32_t n = each.next(); n != 0;) {
+            batch_.clear();
+            for (; n != 0 && batch_.size() < batchSize_; n = each.next())
+                if (!test_.kept->find(n, seen)) batch_.push_back(n);
+            test_.readAhead(run_.reader, batch_);
+            for (std::uint32_t m : batch_) {
+                bool passes = false;
+                if (!testOne(m, passes)) return;
+                if (passes) setBit(passed, m);
+            }
         }
-        for (RecordCursor each(passed); const std::uint32_t n = each.next();)
-            if (!accept(n)) return;
+        RecordCursor accepted(passed);
+        while (nextBatch(accepted) && acceptBatch()) {
+        }
     }
 
-    // Candidate by candidate, the kept texts of those a few ahead fetched
-    // meanwhile.
+    // A batch at a time: the values of the candidates read at once, each
+    // candidate tested (the kept texts of those a few ahead fetched
+    // meanwhile), then the entries of those that pass read at once and
+    // appended.
     void testEach(const std::vector<std::uint64_t>& bits) {
-        RecordCursor ahead(bits);
-        const auto fetchAhead = [&] {
-            if (test_.kept != nullptr) test_.kept->prefetch(ahead.next());
-        };
-        for (int k = 0; k < kAhead; ++k) fetchAhead();
-        for (RecordCursor each(bits); const std::uint32_t n = each.next();) {
-            fetchAhead();
-            bool passes = false;
-            if (!testOne(n, passes) || (passes && !accept(n))) return;
+        RecordCursor each(bits);
+        while (nextBatch(each)) {
+            if (tested_) test_.readAhead(run_.reader, batch_);
+            std::size_t passed = 0;
+            for (std::size_t k = 0; k < batch_.size(); ++k) {
+                if (test_.kept != nullptr && k + kAhead < batch_.size())
+                    test_.kept->prefetch(batch_[k + kAhead]);
+                bool passes = false;
+                if (!testOne(batch_[k], passes)) return;
+                if (passes) batch_[passed++] = batch_[k];
+            }
+            batch_.resize(passed);
+            if (!acceptBatch()) return;
         }
+    }
+
+    // The next records of `each` into batch_; false when none is left.
+    bool nextBatch(RecordCursor& each) {
+        batch_.clear();
+        for (std::uint32_t n; batch_.size() < batchSize_ && (n = each.next()) != 0;)
+            batch_.push_back(n);
+        return !batch_.empty();
+    }
+
+    // Accepts the records of batch_ in order, their entries read at once (as
+    // many as the cap can still take); false when the phase ends.
+    bool acceptBatch() {
+        std::size_t room = batch_.size();
+        if (individual_ && run_.cap >= 1)
+            room = std::min(
+                room, std::size_t(run_.cap) - std::min(run_.AVREM_1.size(), std::size_t(run_.cap)));
+        run_.reader.readAhead(std::span(batch_).first(room));
+        for (std::uint32_t n : batch_)
+            if (!accept(n)) return false;
+        return true;
     }
 
     // False when a read failed (left in run.error).
@@ -249,6 +327,8 @@ class LeadPhase {
     std::uint32_t records_;
     std::size_t most_;
     std::uint32_t last_ = 0;
+    std::size_t batchSize_;
+    std::vector<std::uint32_t> batch_;
 };
 
 // The lead index's candidates into `bits`, without records past the table's

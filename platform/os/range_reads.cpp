@@ -38,8 +38,8 @@ std::size_t readEach(int fd, std::span<const RangeRead> ranges) {
 }
 
 int enter(int ring, unsigned submit, unsigned wait) {
-    return int(::syscall(__NR_io_uring_enter, ring, submit, wait, IORING_ENTER_GETEVENTS, nullptr,
-                         0));
+    return int(
+        ::syscall(__NR_io_uring_enter, ring, submit, wait, IORING_ENTER_GETEVENTS, nullptr, 0));
 }
 
 unsigned load(const unsigned* p) {
@@ -97,8 +97,8 @@ void Ring::setUp() {
     if (single) {
         cqRing_ = sqRing_;
     } else {
-        cqRing_ = ::mmap(nullptr, cqLength_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
-                         fd_, IORING_OFF_CQ_RING);
+        cqRing_ = ::mmap(nullptr, cqLength_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd_,
+                         IORING_OFF_CQ_RING);
         if (cqRing_ == MAP_FAILED) return tearDown();
     }
     sqesLength_ = p.sq_entries * sizeof(io_uring_sqe);

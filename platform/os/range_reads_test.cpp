@@ -40,8 +40,8 @@ TEST_P(RangeReads, EveryRangeGetsItsBytes) {
     std::vector<std::string> buffers(200);
     for (std::size_t i = 0; i < buffers.size(); ++i) {
         const std::uint32_t size = std::uint32_t(1 + i * 61 % 9000);
-        const std::uint64_t at = i + 1 == buffers.size() ? bytes_.size() - size
-                                                          : (i * 104729) % (bytes_.size() - size);
+        const std::uint64_t at =
+            i + 1 == buffers.size() ? bytes_.size() - size : (i * 104729) % (bytes_.size() - size);
         buffers[i].assign(size, '\0');
         ranges.push_back({at, buffers[i].data(), size});
     }
@@ -53,7 +53,8 @@ TEST_P(RangeReads, EveryRangeGetsItsBytes) {
 // A range the file ends inside, or that lies past its end, stops the count
 // there; the ranges before it are whole.
 TEST_P(RangeReads, TheCountStopsAtARangeTheFileCannotFill) {
-    for (std::uint64_t bad : {std::uint64_t(bytes_.size() - 10), std::uint64_t(bytes_.size() + 5)}) {
+    for (std::uint64_t bad :
+         {std::uint64_t(bytes_.size() - 10), std::uint64_t(bytes_.size() + 5)}) {
         std::vector<std::string> buffers(100, std::string(20, '\0'));
         std::vector<RangeRead> ranges;
         for (std::size_t i = 0; i < buffers.size(); ++i)

@@ -3,11 +3,13 @@
 #include <linux/io_uring.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace os {
 namespace {
@@ -177,19 +179,66 @@ bool Ring::read(int fd, std::span<const RangeRead> ranges, bool* whole) {
     return true;
 }
 
-thread_local bool withoutRing = false;
+// Ranges a thread reads one by one, while they are in the page cache, before
+// it sets up its ring: the ring takes about a millisecond to set up, and saves
+// about a microsecond a range.
+constexpr std::size_t kAloneBefore = 1024;
+
+enum class Read { Whole, Waits, Fails };
+
+// Reads the range when the page cache holds it; Waits when it would wait for
+// the disk (then nothing may have been read), as a plain read where the system
+// cannot tell.
+Read readHeld(int fd, const RangeRead& r) {
+    auto* p = static_cast<char*>(r.data);
+    std::size_t left = r.size;
+    auto at = static_cast<off_t>(r.offset);
+    while (left > 0) {
+        iovec v{p, left};
+        const ssize_t n = ::preadv2(fd, &v, 1, at, RWF_NOWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return Read::Waits;
+        if (n < 0 && (errno == EOPNOTSUPP || errno == EINVAL))
+            return readWhole(fd, {std::uint64_t(at), p, std::uint32_t(left)}) ? Read::Whole
+                                                                              : Read::Fails;
+        if (n <= 0) return Read::Fails;
+        p += n;
+        left -= std::size_t(n);
+        at += n;
+    }
+    return Read::Whole;
+}
+
+testing::RingUse use = testing::RingUse::AsNeeded;
+
+struct ThreadReads {
+    std::optional<Ring> ring;
+    std::size_t alone = 0;
+};
 
 }  // namespace
 
 std::size_t readRanges(int fd, std::span<const RangeRead> ranges) {
-    thread_local Ring ring;
+    thread_local ThreadReads reads;
     std::size_t done = 0;
+    if (use == testing::RingUse::Never) return readEach(fd, ranges);
+    if (!reads.ring) {
+        if (use == testing::RingUse::AsNeeded) {
+            for (; done < ranges.size() && reads.alone < kAloneBefore; ++done, ++reads.alone) {
+                const Read r = readHeld(fd, ranges[done]);
+                if (r == Read::Fails) return done;
+                if (r == Read::Waits) break;
+            }
+            if (done == ranges.size()) return done;
+        }
+        reads.ring.emplace();
+    }
     while (done < ranges.size()) {
-        if (withoutRing || !ring.usable()) return done + readEach(fd, ranges.subspan(done));
+        if (!reads.ring->usable()) return done + readEach(fd, ranges.subspan(done));
         const std::span<const RangeRead> batch =
             ranges.subspan(done, std::min<std::size_t>(kRingEntries, ranges.size() - done));
         bool whole[kRingEntries];
-        if (!ring.read(fd, batch, whole)) continue;  // range by range from here
+        if (!reads.ring->read(fd, batch, whole)) continue;  // range by range from here
         for (std::size_t i = 0; i < batch.size(); ++i, ++done)
             if (!whole[i]) return done;
     }
@@ -197,8 +246,8 @@ std::size_t readRanges(int fd, std::span<const RangeRead> ranges) {
 }
 
 namespace testing {
-void readWithoutRing(bool on) {
-    withoutRing = on;
+void setRingUse(RingUse how) {
+    use = how;
 }
 }  // namespace testing
 

@@ -2,7 +2,8 @@
 // reading a small range from the page cache does, and ranges that must come
 // from the disk are then read side by side rather than one after the other.
 // Uses the system's submission ring (io_uring) where it offers one, plain
-// positioned reads where it does not.
+// positioned reads where it does not, and for the first ranges a thread reads
+// while the page cache holds them.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +26,11 @@ struct RangeRead {
 std::size_t readRanges(int fd, std::span<const RangeRead> ranges);
 
 namespace testing {
-// Makes readRanges read range by range as on a system without the ring (true)
-// or use the ring again where there is one (false), for the calling thread.
-void readWithoutRing(bool on);
+// How readRanges reads: as needed (range by range while the page cache holds
+// the ranges, through the ring once a thread has read many or one must come
+// from the disk), always through the ring where there is one, or never.
+enum class RingUse { AsNeeded, Always, Never };
+void setRingUse(RingUse how);
 }  // namespace testing
 
 }  // namespace os

@@ -14,10 +14,10 @@ namespace {
 
 using testing::ScratchFolder;
 
-class RangeReads : public ::testing::TestWithParam<bool> {
+class RangeReads : public ::testing::TestWithParam<testing::RingUse> {
   protected:
     void SetUp() override {
-        testing::readWithoutRing(GetParam());
+        testing::setRingUse(GetParam());
         for (int i = 0; i < 300000; ++i) bytes_ += char('A' + i * 7 % 23);
         dir_.addFile("data", bytes_);
         fd_ = ::open(dir_.at("data").c_str(), O_RDONLY | O_CLOEXEC);
@@ -25,7 +25,7 @@ class RangeReads : public ::testing::TestWithParam<bool> {
     }
     void TearDown() override {
         ::close(fd_);
-        testing::readWithoutRing(false);
+        testing::setRingUse(testing::RingUse::AsNeeded);
     }
 
     ScratchFolder dir_;
@@ -68,7 +68,9 @@ TEST_P(RangeReads, TheCountStopsAtARangeTheFileCannotFill) {
     EXPECT_EQ(readRanges(fd_, {}), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(RingOrNot, RangeReads, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(RingOrNot, RangeReads,
+                         ::testing::Values(testing::RingUse::AsNeeded, testing::RingUse::Always,
+                                           testing::RingUse::Never));
 
 }  // namespace
 }  // namespace os

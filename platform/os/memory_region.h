@@ -13,8 +13,10 @@ class MemoryRegion {
     MemoryRegion() = default;
     // `bytes` of zeroed memory; invalid (valid() false) when the system has
     // no room for them. Pages are taken from the system as they are first
-    // written, so a region larger than its use costs address space only.
-    explicit MemoryRegion(std::size_t bytes);
+    // written, so a region larger than its use costs address space only. The
+    // first `small` bytes (up to 2 MB) lie in small pages all the same: a
+    // region filled from its start that often stays short takes little.
+    explicit MemoryRegion(std::size_t bytes, std::size_t small = 0);
     MemoryRegion(MemoryRegion&& other) noexcept;
     MemoryRegion& operator=(MemoryRegion&& other) noexcept;
     MemoryRegion(const MemoryRegion&) = delete;

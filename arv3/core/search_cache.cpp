@@ -36,8 +36,10 @@ KeptColumn::KeptColumn(SearchCache& cache, std::uint32_t records, std::size_t ro
     : cache_(cache),
       records_(records),
       marked_(marked),
-      slots_(std::size_t(records) * kSlotBytes),
-      markSlots_(marked ? (std::size_t(records) + 63) / 64 * sizeof(MarkBlock) : 0),
+      // Slots and marks in small pages while few records are kept.
+      slots_(std::size_t(records) * kSlotBytes, std::size_t(records) * kSlotBytes),
+      markSlots_(marked ? (std::size_t(records) + 63) / 64 * sizeof(MarkBlock) : 0,
+                 (std::size_t(records) + 63) / 64 * sizeof(MarkBlock)),
       region_(room + 16, kSmallTexts),
       room_(room) {
     // Zeroed memory: nothing kept for any record yet.
@@ -75,6 +77,12 @@ void KeptColumn::keep(std::uint32_t n, std::string_view bytes) {
 }
 
 void KeptColumn::settle() {
+    // Most records' slots are written by now: large pages serve them better.
+    if (!dense_ && settled_ + unsettled_.size() > records_ / 16) {
+        dense_ = true;
+        slots_.useLargePages();
+        markSlots_.useLargePages();
+    }
     for (std::uint16_t length : unsettled_) {
         const std::uint32_t n = order_[settled_++];
         offset_[n - 1] = static_cast<std::uint32_t>(settledBytes_);

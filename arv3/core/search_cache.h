@@ -109,10 +109,9 @@ class KeptColumn {
     SearchCache& cache_;
     std::uint32_t records_;
     bool marked_;
-    // Per record, written as records are settled, in large pages: the records
-    // a search keeps lie all over the slots, and a small page costs about as
-    // much to take as a large one. The texts one after the other, their first
-    // pages small.
+    bool dense_ = false;  // enough records kept for large pages everywhere
+    // Per record, written as records are settled; the texts one after the
+    // other, their first pages small.
     os::MemoryRegion slots_;
     os::MemoryRegion markSlots_;
     os::MemoryRegion region_;

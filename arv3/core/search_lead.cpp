@@ -28,9 +28,16 @@ constexpr double kScanByteNs = 0.1;
 // Kept texts fetched ahead of their test.
 constexpr std::size_t kAhead = 8;
 // Candidates tested, and entries read, a batch at a time: each batch's reads
-// are one call. The values of a batch take at most kBatchBytes.
-constexpr std::size_t kBatch = 64;
-constexpr std::size_t kBatchBytes = 64 * 1024;
+// are one call, which waits for the disk about as long for many reads as for
+// a few. Batches begin small and grow, to kFewBatch candidates while the
+// search has tested fewer than kMany, so that a search of few candidates
+// takes little new memory for their values, then to kBatch candidates or
+// kBatchBytes of values.
+constexpr std::size_t kFirstBatch = 16;
+constexpr std::size_t kFewBatch = 64;
+constexpr std::size_t kMany = 1024;
+constexpr std::size_t kBatch = 256;
+constexpr std::size_t kBatchBytes = 256 * 1024;
 // Titles (1,100 and 1,024 bytes) are long enough for most of their
 // signature's bits to be set: their kept texts carry run marks. Names are
 // short, their signatures sparse: their candidates mostly hold the text.
@@ -194,9 +201,10 @@ class LeadPhase {
           individual_(INDIVIDUAL),
           records_(run.documents.recordCount()),
           most_(run.capReached(INDIVIDUAL, records_) ? std::size_t(run.cap) : records_),
-          batchSize_(tested ? std::clamp<std::size_t>(
-                                  kBatchBytes / std::max<std::size_t>(test.width, 1), 1, kBatch)
-                            : kBatch) {
+          mostInBatch_(tested ? std::clamp<std::size_t>(
+                                    kBatchBytes / std::max<std::size_t>(test.width, 1), 1, kBatch)
+                              : kBatch),
+          batchSize_(std::min(kFirstBatch, mostInBatch_)) {
         run.AVREM_1.reserve(run.capReached(INDIVIDUAL, kReserved) ? std::size_t(run.cap)
                                                                   : kReserved);
     }
@@ -239,6 +247,7 @@ class LeadPhase {
             batch_.clear();
             for (; n != 0 && batch_.size() < batchSize_; n = each.next())
                 if (!test_.kept->find(n, seen)) batch_.push_back(n);
+            grow();
             test_.readAhead(run_.reader, batch_);
             for (std::uint32_t m : batch_) {
                 bool passes = false;
@@ -258,7 +267,6 @@ class LeadPhase {
     void testEach(const std::vector<std::uint64_t>& bits) {
         RecordCursor each(bits);
         while (nextBatch(each)) {
-            if (tested_) test_.readAhead(run_.reader, batch_);
             std::size_t passed = 0;
             for (std::size_t k = 0; k < batch_.size(); ++k) {
                 if (test_.kept != nullptr && k + kAhead < batch_.size())
@@ -277,7 +285,13 @@ class LeadPhase {
         batch_.clear();
         for (std::uint32_t n; batch_.size() < batchSize_ && (n = each.next()) != 0;)
             batch_.push_back(n);
+        grow();
         return !batch_.empty();
+    }
+
+    void grow() {
+        taken_ += batch_.size();
+        batchSize_ = std::min({2 * batchSize_, mostInBatch_, taken_ < kMany ? kFewBatch : kBatch});
     }
 
     // Accepts the records of batch_ in order, their entries read at once (as
@@ -327,7 +341,8 @@ class LeadPhase {
     std::uint32_t records_;
     std::size_t most_;
     std::uint32_t last_ = 0;
-    std::size_t batchSize_;
+    std::size_t mostInBatch_, batchSize_;
+    std::size_t taken_ = 0;  // records put in batches so far
     std::vector<std::uint32_t> batch_;
 };
 

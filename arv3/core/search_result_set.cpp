@@ -151,30 +151,17 @@ void EntryReader::readAhead(std::span<const std::uint32_t> records) const {
         wanted_.push_back(n);
     }
     if (all) return;
-    const table::Table& t = *documents_;
-    const std::size_t width = w11_ + w19_ + w13_ + w51_1_;
-    aheadFields_.resize(wanted_.size() * width);
-    std::size_t whole = wanted_.size(), at = 0;
-    // Each run of fields into its place in every record's fields.
-    const auto runOf = [&](int first, int last) {
-        std::size_t read = 0;
-        (void)t.readFieldsOf(wanted_, first, last, run_, read);
-        const std::size_t w = run_.size() / std::max<std::size_t>(wanted_.size(), 1);
-        whole = std::min(whole, read);
-        for (std::size_t k = 0; k < whole; ++k)
-            run_.copy(aheadFields_.data() + k * width + at, w, k * w);
-        at += w;
-    };
     // F11, F19 and F13 lie side by side in the collection's tables.
-    if (f19_ == f11_ + 1 && f13_ == f19_ + 1) {
-        runOf(f11_, f13_);
-    } else {
-        for (int f : {f11_, f19_, f13_}) runOf(f, f);
-    }
-    runOf(f51_1_, f51_1_);
+    std::vector<table::Table::FieldRun> runs;
+    if (f19_ == f11_ + 1 && f13_ == f19_ + 1)
+        runs.push_back({f11_, f13_});
+    else
+        runs.insert(runs.end(), {{f11_, f11_}, {f19_, f19_}, {f13_, f13_}});
+    runs.push_back({f51_1_, f51_1_});
+    std::size_t whole = 0;
+    (void)documents_->readFieldsOf(wanted_, runs, aheadFields_, whole);
     // The records from the first that failed on are read on their own.
     ahead_.assign(wanted_.begin(), wanted_.begin() + std::ptrdiff_t(whole));
-    aheadFields_.resize(whole * width);
 }
 
 table::Status EntryReader::fields(std::uint32_t n, std::string_view& out) const {

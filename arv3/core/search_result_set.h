@@ -119,7 +119,7 @@ class EntryReader {
     mutable std::string fields_, piece_, value_;
     // The records read ahead, ascending, and their four fields one after the other.
     mutable std::vector<std::uint32_t> ahead_, wanted_;
-    mutable std::string aheadFields_, run_;
+    mutable std::string aheadFields_;
 };
 
 // Appends the entry of the document table's current record to AVREM_1.

@@ -14,9 +14,9 @@
 namespace os {
 namespace {
 
-// Reads in flight at once: enough that the calls cost little beside the
-// reads, few enough that the ring takes a page or two.
-constexpr unsigned kRingEntries = 64;
+// Reads in flight at once: a call that waits for the disk waits about as long
+// for many reads as for a few, and the ring takes a few pages.
+constexpr unsigned kRingEntries = 256;
 
 bool readWhole(int fd, const RangeRead& r) {
     auto* p = static_cast<char*>(r.data);

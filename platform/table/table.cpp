@@ -341,24 +341,39 @@ Status Table::readFields(int first, int last, std::string& out) const {
 
 Status Table::readFieldsOf(std::span<const std::uint32_t> records, int first, int last,
                            std::string& out, std::size_t& read) const {
+    const FieldRun run{first, last};
+    return readFieldsOf(records, {&run, 1}, out, read);
+}
+
+Status Table::readFieldsOf(std::span<const std::uint32_t> records, std::span<const FieldRun> runs,
+                           std::string& out, std::size_t& read) const {
     const Impl& t = *impl_;
     read = 0;
-    std::size_t from = 0, width = 0;
-    if (Status st = fieldRun(t, first, last, from, width); !st) return st;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset and width of each run
+    std::size_t width = 0;
+    for (const FieldRun& r : runs) {
+        std::size_t from = 0, w = 0;
+        if (Status st = fieldRun(t, r.first, r.last, from, w); !st) return st;
+        spans.push_back({from, w});
+        width += w;
+    }
     out.resize(records.size() * width);
-    // The range of each record that lies in the file, and the place of its record.
+    // The ranges of each record that lies in the file, and the place of their record.
     std::vector<os::RangeRead> ranges;
     std::vector<std::size_t> places;
-    ranges.reserve(records.size());
-    places.reserve(records.size());
+    ranges.reserve(records.size() * spans.size());
+    places.reserve(records.size() * spans.size());
     for (std::size_t k = 0; k < records.size(); ++k) {
         const std::uint32_t n = records[k];
         char* to = out.data() + k * width;
-        if (n >= 1 && n <= t.count) {
-            ranges.push_back({t.recordOffset(n) + from, to, std::uint32_t(width)});
-            places.push_back(k);
-        } else {
-            std::memcpy(to, t.blank.data() + from, width);
+        for (const auto& [from, w] : spans) {
+            if (n >= 1 && n <= t.count) {
+                ranges.push_back({t.recordOffset(n) + from, to, std::uint32_t(w)});
+                places.push_back(k);
+            } else {
+                std::memcpy(to, t.blank.data() + from, w);
+            }
+            to += w;
         }
     }
     for (std::size_t done = 0; done < ranges.size(); ++done) {
@@ -375,6 +390,12 @@ Status Table::readFieldsOf(std::span<const std::uint32_t> records, int first, in
     }
     read = records.size();
     return Status::ok();
+}
+
+void Table::adviseScatteredReads() const {
+    if (impl_->scattered) return;
+    impl_->scattered = true;
+    ::posix_fadvise(impl_->dbf.get(), 0, 0, POSIX_FADV_RANDOM);
 }
 
 Status Table::readRecord(std::string& out) const {

@@ -199,6 +199,22 @@ TEST_F(TableTest, FieldsOfManyRecordsAreReadAtOnce) {
     EXPECT_EQ(t->readFieldsOf(records, 1, 0, all, read).code(), StatusCode::InvalidArgument);
     EXPECT_EQ(t->readFieldsOf(records, 0, 9, all, read).code(), StatusCode::InvalidArgument);
 
+    // Runs of fields apart from each other, a record's runs side by side; the
+    // same after the system was told that reads jump about.
+    t->adviseScatteredReads();
+    const Table::FieldRun runs[] = {{2, 3}, {0, 0}};
+    ASSERT_TRUE(t->readFieldsOf(records, runs, all, read).isOk());
+    const std::size_t both = 5 + 10 + 20;
+    ASSERT_EQ(all.size(), records.size() * both);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        std::string name;
+        t->goTo(records[k]);
+        ASSERT_TRUE(t->readFields(2, 3, one).isOk() && t->readRaw(0, name).isOk());
+        EXPECT_EQ(all.substr(k * both, both), one + name) << records[k];
+    }
+    const Table::FieldRun wrong[] = {{0, 0}, {3, 2}};
+    EXPECT_EQ(t->readFieldsOf(records, wrong, all, read).code(), StatusCode::InvalidArgument);
+
     // The file cut inside record 101 behind the open's back: the records
     // before the first that lies beyond are read, and that one fails.
     const std::uintmax_t size = std::filesystem::file_size(path);
@@ -208,6 +224,8 @@ TEST_F(TableTest, FieldsOfManyRecordsAreReadAtOnce) {
     EXPECT_EQ(t->readFieldsOf(cut, 0, 0, all, read).code(), StatusCode::Corrupt);
     EXPECT_EQ(read, 2u);
     EXPECT_EQ(all.substr(20, 20), one.assign("r100").append(16, ' '));
+    EXPECT_EQ(t->readFieldsOf(cut, runs, all, read).code(), StatusCode::Corrupt);
+    EXPECT_EQ(read, 2u);
 }
 
 TEST_F(TableTest, NumbersAreRightAlignedWithTheirDecimals) {

@@ -56,8 +56,7 @@ KeptColumn::KeptColumn(SearchCache& cache, std::uint32_t records, std::size_t ro
 }
 
 void KeptColumn::keep(std::uint32_t n, std::string_view bytes) {
-    const std::uint64_t bit = std::uint64_t(1) << ((n - 1) % 64);
-    if (n == 0 || n > records_ || (held_[(n - 1) / 64] & bit) ||
+    if (n == 0 || n > records_ || holds(n) ||
         bytes.size() >= std::numeric_limits<std::uint16_t>::max())
         return;
     const std::size_t need = bytes.size() + 1;
@@ -69,7 +68,7 @@ void KeptColumn::keep(std::uint32_t n, std::string_view bytes) {
         if (order_.size() > settled_ + unsettled_.size()) order_.pop_back();
         return;
     }
-    held_[(n - 1) / 64] |= bit;
+    held_[(n - 1) / 64] |= std::uint64_t(1) << ((n - 1) % 64);
     std::memcpy(texts_ + used_, bytes.data(), bytes.size());
     texts_[used_ + bytes.size()] = '\0';
     used_ += need;

@@ -50,7 +50,7 @@ class KeptColumn {
     // out (SearchCache::column), so that a search writes its texts one after
     // the other and not their slots all over the records.
     bool find(std::uint32_t n, std::string_view& out) const {
-        if (n == 0 || n > records_ || length_[n - 1] == 0) return false;
+        if (!holds(n) || length_[n - 1] == 0) return false;
         out = std::string_view(texts_ + offset_[n - 1], length_[n - 1] - 1u);
         return true;
     }
@@ -77,7 +77,7 @@ class KeptColumn {
     // Asks the processor to bring record n's kept bytes near, for a find()
     // soon after.
     void prefetch(std::uint32_t n) const {
-        if (n == 0 || n > records_ || length_[n - 1] == 0) return;
+        if (!holds(n) || length_[n - 1] == 0) return;
         __builtin_prefetch(texts_ + offset_[n - 1]);
         if (length_[n - 1] > 64) __builtin_prefetch(texts_ + offset_[n - 1] + 64);
     }
@@ -95,7 +95,12 @@ class KeptColumn {
     friend class SearchCache;
     KeptColumn(SearchCache& cache, std::uint32_t records, std::size_t room, bool marked);
 
-    // Writes the slots of the records kept since the last call, and the marks.
+    // Whether record n is kept, found or not yet; a look at the few words of
+    // held_ spares the slots' pages a search does not need.
+    bool holds(std::uint32_t n) const {
+        return n != 0 && n <= records_ && (held_[(n - 1) / 64] >> ((n - 1) % 64) & 1);
+    }
+    // Writes the slots of the records kept since the last call.
     void settle();
     // Makes the marks of the kept records (of record n with its bytes) that
     // have none yet.

@@ -19,8 +19,6 @@ namespace arv3 {
 
 namespace {
 
-constexpr std::size_t kReserved = 256;  // result entries made room for at once
-
 // What a candidate's test costs, by what the machines measured take: one kept
 // text looked at, and one byte of kept texts read in one pass.
 constexpr double kKeptTestNs = 60;
@@ -199,20 +197,21 @@ class LeadPhase {
           test_(test),
           tested_(tested),
           individual_(INDIVIDUAL),
+          capped_(INDIVIDUAL && run.cap >= 1),
           records_(run.documents.recordCount()),
           most_(run.capReached(INDIVIDUAL, records_) ? std::size_t(run.cap) : records_),
           mostInBatch_(tested ? std::clamp<std::size_t>(
                                     kBatchBytes / std::max<std::size_t>(test.width, 1), 1, kBatch)
                               : kBatch),
-          batchSize_(std::min(kFirstBatch, mostInBatch_)) {
-        run.AVREM_1.reserve(run.capReached(INDIVIDUAL, kReserved) ? std::size_t(run.cap)
-                                                                  : kReserved);
-    }
+          batchSize_(std::min(kFirstBatch, mostInBatch_)) {}
 
     // Tests and accepts the candidates of `bits`, then leaves the tables on
     // `last`, or on the candidate where the cap stopped the phase.
     void walk(const std::vector<std::uint64_t>& bits, std::uint32_t last) {
         last_ = last;
+        // Room for every candidate at once: the set neither moves nor stands
+        // twice in memory while it grows, and room not written takes no pages.
+        run_.AVREM_1.reserve(std::min(population(bits), most_));
         if (scanPays(bits))
             testByScan(bits);
         else
@@ -255,29 +254,34 @@ class LeadPhase {
                 if (passes) setBit(passed, m);
             }
         }
-        RecordCursor accepted(passed);
-        while (nextBatch(accepted) && acceptBatch()) {
+        for (RecordCursor accepted(passed); const std::uint32_t n = accepted.next();) {
+            passed_.push_back(n);
+            if (passed_.size() == kBatch && !acceptPassed()) return;
         }
+        acceptPassed();
     }
 
     // A batch at a time: the values of the candidates read at once, each
     // candidate tested (the kept texts of those a few ahead fetched
-    // meanwhile), then the entries of those that pass read at once and
-    // appended.
+    // meanwhile); the entries of those that pass read a batch at a time too
+    // and appended.
     void testEach(const std::vector<std::uint64_t>& bits) {
         RecordCursor each(bits);
         while (nextBatch(each)) {
-            std::size_t passed = 0;
             for (std::size_t k = 0; k < batch_.size(); ++k) {
                 if (test_.kept != nullptr && k + kAhead < batch_.size())
                     test_.kept->prefetch(batch_[k + kAhead]);
                 bool passes = false;
                 if (!testOne(batch_[k], passes)) return;
-                if (passes) batch_[passed++] = batch_[k];
+                // A capped phase tests no candidate after the one that
+                // reaches the cap.
+                if (passes && capped_ && !accept(batch_[k])) return;
+                if (passes && !capped_) passed_.push_back(batch_[k]);
             }
-            batch_.resize(passed);
-            if (!acceptBatch()) return;
+            // A test that reads the entry fields has them at hand now.
+            if ((test_.fromEntry || passed_.size() >= kBatch) && !acceptPassed()) return;
         }
+        acceptPassed();
     }
 
     // The next records of `each` into batch_; false when none is left.
@@ -294,16 +298,22 @@ class LeadPhase {
         batchSize_ = std::min({2 * batchSize_, mostInBatch_, taken_ < kMany ? kFewBatch : kBatch});
     }
 
-    // Accepts the records of batch_ in order, their entries read at once (as
-    // many as the cap can still take); false when the phase ends.
-    bool acceptBatch() {
-        std::size_t room = batch_.size();
-        if (individual_ && run_.cap >= 1)
-            room = std::min(
-                room, std::size_t(run_.cap) - std::min(run_.AVREM_1.size(), std::size_t(run_.cap)));
-        run_.reader.readAhead(std::span(batch_).first(room));
-        for (std::uint32_t n : batch_)
-            if (!accept(n)) return false;
+    // Accepts the records passed so far in order, their entries read a batch
+    // at a time (as many as the cap can still take); false when the phase
+    // ends.
+    bool acceptPassed() {
+        for (std::size_t from = 0; from < passed_.size(); from += kBatch) {
+            const auto batch =
+                std::span(passed_).subspan(from, std::min(kBatch, passed_.size() - from));
+            std::size_t room = batch.size();
+            if (capped_)
+                room = std::min(room, std::size_t(run_.cap) -
+                                          std::min(run_.AVREM_1.size(), std::size_t(run_.cap)));
+            run_.reader.readAhead(batch.first(room));
+            for (std::uint32_t n : batch)
+                if (!accept(n)) return false;
+        }
+        passed_.clear();
         return true;
     }
 
@@ -338,12 +348,13 @@ class LeadPhase {
     const LeadTest& test_;
     bool tested_;
     bool individual_;
+    bool capped_;
     std::uint32_t records_;
     std::size_t most_;
     std::uint32_t last_ = 0;
     std::size_t mostInBatch_, batchSize_;
     std::size_t taken_ = 0;  // records put in batches so far
-    std::vector<std::uint32_t> batch_;
+    std::vector<std::uint32_t> batch_, passed_;
 };
 
 // The lead index's candidates into `bits`, without records past the table's

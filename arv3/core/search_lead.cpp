@@ -268,6 +268,7 @@ class LeadPhase {
     void testEach(const std::vector<std::uint64_t>& bits) {
         RecordCursor each(bits);
         while (nextBatch(each)) {
+            if (tested_) test_.readAhead(run_.reader, batch_);
             for (std::size_t k = 0; k < batch_.size(); ++k) {
                 if (test_.kept != nullptr && k + kAhead < batch_.size())
                     test_.kept->prefetch(batch_[k + kAhead]);

@@ -36,10 +36,11 @@ KeptColumn::KeptColumn(SearchCache& cache, std::uint32_t records, std::size_t ro
     : cache_(cache),
       records_(records),
       marked_(marked),
-      // Slots and marks in small pages while few records are kept.
-      slots_(std::size_t(records) * kSlotBytes, std::size_t(records) * kSlotBytes),
-      markSlots_(marked ? (std::size_t(records) + 63) / 64 * sizeof(MarkBlock) : 0,
-                 (std::size_t(records) + 63) / 64 * sizeof(MarkBlock)),
+      // Slots in small pages while few records are kept, but those of a
+      // column with marks, and the marks, in large ones from the start: the
+      // few hundred texts of a title search touch most of their small pages.
+      slots_(std::size_t(records) * kSlotBytes, marked ? 0 : std::size_t(records) * kSlotBytes),
+      markSlots_(marked ? (std::size_t(records) + 63) / 64 * sizeof(MarkBlock) : 0),
       region_(room + 16, kSmallTexts),
       room_(room) {
     // Zeroed memory: nothing kept for any record yet.
@@ -80,7 +81,6 @@ void KeptColumn::settle() {
     if (!dense_ && settled_ + unsettled_.size() > records_ / 16) {
         dense_ = true;
         slots_.useLargePages();
-        markSlots_.useLargePages();
     }
     for (std::uint16_t length : unsettled_) {
         const std::uint32_t n = order_[settled_++];

@@ -19,6 +19,8 @@ namespace arv3 {
 
 namespace {
 
+constexpr std::size_t kReserved = 256;  // result entries made room for at once
+
 // What a candidate's test costs, by what the machines measured take: one kept
 // text looked at, and one byte of kept texts read in one pass.
 constexpr double kKeptTestNs = 60;
@@ -203,15 +205,15 @@ class LeadPhase {
           mostInBatch_(tested ? std::clamp<std::size_t>(
                                     kBatchBytes / std::max<std::size_t>(test.width, 1), 1, kBatch)
                               : kBatch),
-          batchSize_(std::min(kFirstBatch, mostInBatch_)) {}
+          batchSize_(std::min(kFirstBatch, mostInBatch_)) {
+        run.AVREM_1.reserve(run.capReached(INDIVIDUAL, kReserved) ? std::size_t(run.cap)
+                                                                  : kReserved);
+    }
 
     // Tests and accepts the candidates of `bits`, then leaves the tables on
     // `last`, or on the candidate where the cap stopped the phase.
     void walk(const std::vector<std::uint64_t>& bits, std::uint32_t last) {
         last_ = last;
-        // Room for every candidate at once: the set neither moves nor stands
-        // twice in memory while it grows, and room not written takes no pages.
-        run_.AVREM_1.reserve(std::min(population(bits), most_));
         if (scanPays(bits))
             testByScan(bits);
         else

@@ -16,11 +16,13 @@
 namespace hsx {
 namespace {
 
-// Read run of a read-only handle: few calls per search, and still in the
-// processor's second-level cache when the candidate test reads it. It holds a
-// chunk of the signature store too.
-constexpr std::uint32_t kReadRunBytes = 256 * 1024;
-static_assert(kReadRunBytes / kMaxSignature >= kChunkRecords);
+// Read runs of a read-only handle: few calls per search, and still in the
+// processor's second-level cache when the candidate test reads them. A scan
+// reads short runs, which take few new pages; a chunk of the signature store
+// is read whole.
+constexpr std::uint32_t kScanRunBytes = 64 * 1024;
+constexpr std::uint32_t kChunkRunBytes = 256 * 1024;
+static_assert(kChunkRunBytes / kMaxSignature >= kChunkRecords);
 
 constexpr int kReadOnlyExclusive = 3;
 
@@ -70,8 +72,8 @@ bool Index::allocate(int bufferKb) {
 
 // A read-only handle reads in long runs once it reads at all: a search that
 // the kept signatures answer takes no room for them.
-bool Index::roomForRuns() {
-    const std::uint32_t runs = std::max<std::uint32_t>(capacity_, kReadRunBytes / rule_.size);
+bool Index::roomForRuns(std::uint32_t bytes) {
+    const std::uint32_t runs = std::max<std::uint32_t>(capacity_, bytes / rule_.size);
     if (!readOnly_ || room_ >= runs) return true;
     std::unique_ptr<std::uint8_t[]> longer(new (std::nothrow) std::uint8_t[std::size_t(runs) *
                                                                             rule_.size]);
@@ -261,7 +263,7 @@ bool Index::storedChunk(std::uint32_t c) {
     const std::uint32_t first = c * kChunkRecords + 1;
     const std::uint32_t records = std::min(kChunkRecords, count_ - first + 1);
     held_ = 0;  // the buffer holds the raw chunk for a moment
-    if (roomForRuns() && records <= room_ &&
+    if (roomForRuns(kChunkRunBytes) && records <= room_ &&
         file_.readAt(recordOffset(first, rule_.size), buffer_.get(),
                      std::size_t(records) * rule_.size)) {
         store_->fill(c, buffer_.get());
@@ -400,7 +402,7 @@ int Index::narrow(const PairGroups& groups, std::vector<std::uint64_t>& bits) {
             continue;
         }
         if (!buffered(n)) {
-            if (!roomForRuns() || !fetch(n)) {
+            if (!fetch(n)) {
                 n = std::min(count_, n + capacity_ - 1) + 1;  // left as they are
                 continue;
             }
@@ -431,7 +433,7 @@ int Index::narrow(const PairGroups& groups, std::vector<std::uint64_t>& bits) {
 bool Index::fetch(std::uint32_t n) {
     first_ = n;
     held_ = 0;
-    roomForRuns();
+    roomForRuns(kScanRunBytes);
     auto read = [&](std::uint32_t run) {
         if (!file_.readAt(recordOffset(n, rule_.size), buffer_.get(),
                           std::size_t(run) * rule_.size))

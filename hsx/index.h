@@ -74,7 +74,9 @@ class Index {
 
   private:
     bool allocate(int bufferKb);
-    bool roomForRuns();
+    // Makes room for read runs of `bytes` (a read-only handle); false when
+    // there is no memory for them.
+    bool roomForRuns(std::uint32_t bytes);
     bool fetch(std::uint32_t n);
     bool buffered(std::uint32_t n) const { return held_ > 0 && n >= first_ && n < first_ + held_; }
     int nextExamining(bool hideDeleted);

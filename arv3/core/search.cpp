@@ -172,6 +172,9 @@ table::Status runPhases(const SearchCriteria& criteria, SearchHistory& history,
     for (const SearchPhase& p : phases) {
         if (!p.lead && filled(criteria, p.field)) copies.push_back(p.field);
     }
+    // A search reads a few fields of records all over the tables.
+    context.tables.documents->adviseScatteredReads();
+    if (context.tables.upperCase != nullptr) context.tables.upperCase->adviseScatteredReads();
     SearchCache own{0};  // keeps nothing: the values go with this search
     SearchCache& cache = context.cache != nullptr ? *context.cache : own;
     cache.attach(*context.tables.documents, context.tables.upperCase);

@@ -2,54 +2,23 @@
 
 #include "arv3/core/substring.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
-
 
 namespace arv3 {
 
 namespace {
 
 constexpr std::size_t kSlotBytes = sizeof(std::uint32_t) + sizeof(std::uint16_t);
+// The first texts of a column lie in small pages.
+constexpr std::size_t kSmallTexts = 256 * 1024;
 
 // Offsets count from the start of a column's texts: at most 4 GB of them.
 constexpr std::size_t kMostText = 0xFFFFFFFFu;
 
 }  // namespace
-
-KeptMemory::KeptMemory(std::size_t bytes, std::size_t largeFrom) {
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) return;
-    data_ = static_cast<char*>(p);
-    size_ = bytes;
-    adviseLarge(largeFrom);
-}
-
-KeptMemory::~KeptMemory() {
-    if (data_) ::munmap(data_, size_);
-}
-
-void KeptMemory::useLargePages() {
-    adviseLarge(0);
-}
-
-void KeptMemory::adviseLarge(std::size_t from) {
-#ifdef MADV_HUGEPAGE
-    // Large pages lie on their own boundaries: from the first one at `from`.
-    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data_);
-    const auto at = (begin + from + kLarge - 1) & ~(kLarge - 1);
-    const auto end = (begin + size_) & ~(kLarge - 1);
-    if (data_ && at < end) ::madvise(reinterpret_cast<void*>(at), end - at, MADV_HUGEPAGE);
-#else
-    (void)from;
-#endif
-}
 
 RunMark RunMark::of(std::string_view text) {
     RunMark m;
@@ -63,72 +32,87 @@ RunMark RunMark::of(std::string_view text) {
     return m;
 }
 
-namespace {
-
-// The first texts of a column lie in small pages.
-constexpr std::size_t kSmallTexts = std::size_t(2) << 20;
-
-}  // namespace
-
 KeptColumn::KeptColumn(SearchCache& cache, std::uint32_t records, std::size_t room, bool marked)
     : cache_(cache),
       records_(records),
       marked_(marked),
-      // Slots and marks in small pages while few records are kept.
-      slots_(std::size_t(records) * kSlotBytes, std::size_t(records) * kSlotBytes),
-      markSlots_(marked ? (std::size_t(records) + 63) / 64 * sizeof(MarkBlock) : 0,
-                 (std::size_t(records) + 63) / 64 * sizeof(MarkBlock)),
+      // Slots in small pages while few records are kept, but those of a
+      // column with marks, and the marks, in large ones from the start: the
+      // few hundred texts of a title search touch most of their small pages.
+      slots_(std::size_t(records) * kSlotBytes, marked ? 0 : std::size_t(records) * kSlotBytes),
+      markSlots_(marked ? (std::size_t(records) + 63) / 64 * sizeof(MarkBlock) : 0),
       region_(room + 16, kSmallTexts),
       room_(room) {
     // Zeroed memory: nothing kept for any record yet.
-    offset_ = reinterpret_cast<std::uint32_t*>(slots_.data());
+    offset_ = static_cast<std::uint32_t*>(slots_.data());
     length_ = offset_ ? reinterpret_cast<std::uint16_t*>(offset_ + records) : nullptr;
-    marks_ = reinterpret_cast<MarkBlock*>(markSlots_.data());
-    if (marked) {
-        try {
-            keptWords_.assign((std::size_t(records) + 63) / 64, 0);
-        } catch (const std::bad_alloc&) {
-        }
+    marks_ = static_cast<MarkBlock*>(markSlots_.data());
+    try {
+        held_.assign((std::size_t(records) + 63) / 64, 0);
+        if (marked) keptWords_.assign((std::size_t(records) + 63) / 64, 0);
+    } catch (const std::bad_alloc&) {
     }
-    texts_ = region_.data();
+    texts_ = static_cast<char*>(region_.data());
     if (!valid()) room_ = 0;
 }
 
 void KeptColumn::keep(std::uint32_t n, std::string_view bytes) {
-    if (n == 0 || n > records_ || length_[n - 1] != 0 ||
+    if (n == 0 || n > records_ || holds(n) ||
         bytes.size() >= std::numeric_limits<std::uint16_t>::max())
         return;
     const std::size_t need = bytes.size() + 1;
     if (used_ + need > room_ || !cache_.take(need + sizeof(std::uint32_t))) return;
     try {
         order_.push_back(n);
+        unsettled_.push_back(static_cast<std::uint16_t>(need));
     } catch (const std::bad_alloc&) {
+        if (order_.size() > settled_ + unsettled_.size()) order_.pop_back();
         return;
     }
+    held_[(n - 1) / 64] |= std::uint64_t(1) << ((n - 1) % 64);
     std::memcpy(texts_ + used_, bytes.data(), bytes.size());
     texts_[used_ + bytes.size()] = '\0';
-    if (marks_ != nullptr) {
-        const RunMark mark = RunMark::of(bytes);
-        const std::uint64_t bit = std::uint64_t(1) << ((n - 1) % 64);
-        MarkBlock& block = marks_[(n - 1) / 64];
-        for (int k = 0; k < RunMark::kWords; ++k)
-            for (std::uint64_t m = mark.bits[k]; m; m &= m - 1)
-                block.bits[k * 64 + std::countr_zero(m)] |= bit;
-        keptWords_[(n - 1) / 64] |= bit;
-    }
-    offset_[n - 1] = static_cast<std::uint32_t>(used_);
-    length_[n - 1] = static_cast<std::uint16_t>(bytes.size() + 1);
     used_ += need;
+    if (marks_ != nullptr && markAsKept_) mark(n, bytes);
+}
+
+void KeptColumn::settle() {
     // Most records' slots are written by now: large pages serve them better.
-    if (!dense_ && order_.size() > records_ / 16) {
+    if (!dense_ && settled_ + unsettled_.size() > records_ / 16) {
         dense_ = true;
         slots_.useLargePages();
-        markSlots_.useLargePages();
+    }
+    for (std::uint16_t length : unsettled_) {
+        const std::uint32_t n = order_[settled_++];
+        offset_[n - 1] = static_cast<std::uint32_t>(settledBytes_);
+        length_[n - 1] = length;
+        settledBytes_ += length;
+    }
+    unsettled_.clear();
+}
+
+void KeptColumn::mark(std::uint32_t n, std::string_view bytes) {
+    const std::uint64_t bit = std::uint64_t(1) << ((n - 1) % 64);
+    if (keptWords_[(n - 1) / 64] & bit) return;
+    const RunMark runs = RunMark::of(bytes);
+    MarkBlock& block = marks_[(n - 1) / 64];
+    for (int k = 0; k < RunMark::kWords; ++k)
+        for (std::uint64_t m = runs.bits[k]; m; m &= m - 1)
+            block.bits[k * 64 + std::countr_zero(m)] |= bit;
+    keptWords_[(n - 1) / 64] |= bit;
+}
+
+void KeptColumn::makeMarks() {
+    for (; markedUpTo_ < settled_; ++markedUpTo_) {
+        const std::uint32_t n = order_[markedUpTo_];
+        mark(n, std::string_view(texts_ + offset_[n - 1], length_[n - 1] - 1u));
     }
 }
 
-void KeptColumn::narrowByMarks(const RunMark& mark, std::vector<std::uint64_t>& bits) const {
+void KeptColumn::narrowByMarks(const RunMark& mark, std::vector<std::uint64_t>& bits) {
     if (marks_ == nullptr) return;
+    settle();
+    makeMarks();
     std::vector<unsigned> wanted;
     for (int k = 0; k < RunMark::kWords; ++k)
         for (std::uint64_t m = mark.bits[k]; m; m &= m - 1)
@@ -143,8 +127,8 @@ void KeptColumn::narrowByMarks(const RunMark& mark, std::vector<std::uint64_t>& 
     }
 }
 
-void KeptColumn::scan(std::string_view needle,
-                      const std::function<void(std::uint32_t)>& visit) const {
+void KeptColumn::scan(std::string_view needle, const std::function<void(std::uint32_t)>& visit) {
+    settle();
     if (needle.empty() || used_ == 0) return;
     // The kept text that holds place `at`: the last whose offset is not after it.
     const auto textAt = [&](std::size_t at) {
@@ -211,7 +195,17 @@ bool SearchCache::take(std::size_t n) {
 
 KeptColumn* SearchCache::column(int key, std::size_t width, bool marked) {
     if (!attached_) return nullptr;
-    if (auto it = columns_.find(key); it != columns_.end()) return it->second.get();
+    if (auto it = columns_.find(key); it != columns_.end()) {
+        KeptColumn& c = *it->second;
+        c.settle();
+        // From its second search on, a column makes its texts' marks as it
+        // keeps them, so that no one search makes them all.
+        if (c.marks_ != nullptr && !c.markAsKept_) {
+            c.makeMarks();
+            c.markAsKept_ = true;
+        }
+        return &c;
+    }
     const std::size_t slots =
         std::size_t(records_) * kSlotBytes +
         (marked ? (std::size_t(records_) + 63) / 64 * (sizeof(KeptColumn::MarkBlock) + 8) : 0);

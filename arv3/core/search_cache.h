@@ -19,32 +19,12 @@
 #include <vector>
 
 #include "arv3/core/search_result_set.h"
+#include "platform/os/memory_region.h"
 #include "platform/table/table.h"
 
 namespace arv3 {
 
 class SearchCache;
-
-// Zeroed memory reserved at once that takes pages as it is written: small
-// pages up to `largeFrom` bytes, so that a search that keeps a few values takes
-// little, large ones after it (and everywhere once useLargePages() is called),
-// so that many values take few page faults and the processor's address
-// translations stay few.
-class KeptMemory {
-  public:
-    KeptMemory() = default;
-    KeptMemory(std::size_t bytes, std::size_t largeFrom);
-    KeptMemory(const KeptMemory&) = delete;
-    KeptMemory& operator=(const KeptMemory&) = delete;
-    ~KeptMemory();
-    char* data() const { return data_; }
-    void useLargePages();
-
-  private:
-    void adviseLarge(std::size_t from);
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-};
 
 // The runs of three and of four bytes a text holds, each hashed to one of
 // 512 bits: a text that holds another holds its runs, so a mark lacking one of
@@ -65,9 +45,12 @@ struct RunMark {
 // column is made for tests.
 class KeptColumn {
   public:
-    // The kept bytes of record n (1-based); false when none are kept.
+    // The kept bytes of record n (1-based); false when none are kept. What a
+    // search keeps is found from the next time the cache gives the column
+    // out (SearchCache::column), so that a search writes its texts one after
+    // the other and not their slots all over the records.
     bool find(std::uint32_t n, std::string_view& out) const {
-        if (n == 0 || n > records_ || length_[n - 1] == 0) return false;
+        if (!holds(n) || length_[n - 1] == 0) return false;
         out = std::string_view(texts_ + offset_[n - 1], length_[n - 1] - 1u);
         return true;
     }
@@ -78,8 +61,10 @@ class KeptColumn {
 
     // Clears in `bits` (bit (n - 1) % 64 of word (n - 1) / 64 for record n)
     // the kept records whose marks show that their bytes cannot hold a text
-    // whose mark is `mark` (columns with marks only).
-    void narrowByMarks(const RunMark& mark, std::vector<std::uint64_t>& bits) const;
+    // whose mark is `mark` (columns with marks only). The marks of the texts
+    // kept without them are made first: the first search of a column makes
+    // none, its next ones make them as they keep texts.
+    void narrowByMarks(const RunMark& mark, std::vector<std::uint64_t>& bits);
     bool marked() const { return marks_ != nullptr; }
 
     // The marks of 64 records side by side, bit by bit: word j of block w
@@ -92,38 +77,54 @@ class KeptColumn {
     // Asks the processor to bring record n's kept bytes near, for a find()
     // soon after.
     void prefetch(std::uint32_t n) const {
-        if (n == 0 || n > records_ || length_[n - 1] == 0) return;
+        if (!holds(n) || length_[n - 1] == 0) return;
         __builtin_prefetch(texts_ + offset_[n - 1]);
         if (length_[n - 1] > 64) __builtin_prefetch(texts_ + offset_[n - 1] + 64);
     }
 
-    // Records kept, and the bytes of their texts.
-    std::size_t kept() const { return order_.size(); }
-    std::size_t textBytes() const { return used_; }
+    // Records kept, and the bytes of their texts, as find() sees them.
+    std::size_t kept() const { return settled_; }
+    std::size_t textBytes() const { return settledBytes_; }
 
     // Calls visit(n) once for each kept record n whose bytes hold `needle`
     // (not empty, no zero byte), in no particular order, reading the kept
-    // texts in one pass.
-    void scan(std::string_view needle, const std::function<void(std::uint32_t)>& visit) const;
+    // texts in one pass; records kept by now are found from here on.
+    void scan(std::string_view needle, const std::function<void(std::uint32_t)>& visit);
 
   private:
     friend class SearchCache;
     KeptColumn(SearchCache& cache, std::uint32_t records, std::size_t room, bool marked);
 
+    // Whether record n is kept, found or not yet; a look at the few words of
+    // held_ spares the slots' pages a search does not need.
+    bool holds(std::uint32_t n) const {
+        return n != 0 && n <= records_ && (held_[(n - 1) / 64] >> ((n - 1) % 64) & 1);
+    }
+    // Writes the slots of the records kept since the last call.
+    void settle();
+    // Makes the marks of the kept records (of record n with its bytes) that
+    // have none yet.
+    void makeMarks();
+    void mark(std::uint32_t n, std::string_view bytes);
     bool valid() const {
-        return offset_ && length_ && texts_ && (!marked_ || (marks_ && keptWords_.size()));
+        return offset_ && length_ && texts_ && held_.size() &&
+               (!marked_ || (marks_ && keptWords_.size()));
     }
 
     SearchCache& cache_;
     std::uint32_t records_;
     bool marked_;
     bool dense_ = false;  // enough records kept for large pages everywhere
-    // Per record, written as records are kept; the texts one after the other.
-    KeptMemory slots_;
-    KeptMemory markSlots_;
-    KeptMemory region_;
-    // Which records of each block of 64 have their marks in it.
+    // Per record, written as records are settled; the texts one after the
+    // other, their first pages small.
+    os::MemoryRegion slots_;
+    os::MemoryRegion markSlots_;
+    os::MemoryRegion region_;
+    // Which records of each block of 64 have their marks in it, and how many
+    // of the records kept (in order_) have theirs.
     std::vector<std::uint64_t> keptWords_;
+    std::size_t markedUpTo_ = 0;
+    bool markAsKept_ = false;
     std::uint32_t* offset_ = nullptr;  // from texts_
     std::uint16_t* length_ = nullptr;  // length + 1; 0: nothing kept
     MarkBlock* marks_ = nullptr;
@@ -131,6 +132,11 @@ class KeptColumn {
     std::size_t room_ = 0;  // bytes for texts
     std::size_t used_ = 0;
     std::vector<std::uint32_t> order_;  // the records kept, in the order of their texts
+    // Which records are kept (found or not yet); of order_, how many have
+    // their slots, the bytes of their texts, and the lengths of the others.
+    std::vector<std::uint64_t> held_;
+    std::size_t settled_ = 0, settledBytes_ = 0;
+    std::vector<std::uint16_t> unsettled_;
 };
 
 // The column keys the search uses: the fields of result entries, the test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,18 @@ constexpr std::size_t kReserved = 256;  // result entries made room for at once
 constexpr double kKeptTestNs = 60;
 constexpr double kScanByteNs = 0.1;
 // Kept texts fetched ahead of their test.
-constexpr int kAhead = 8;
+constexpr std::size_t kAhead = 8;
+// Candidates tested, and entries read, a batch at a time: each batch's reads
+// are one call, which waits for the disk about as long for many reads as for
+// a few. Batches begin small and grow, to kFewBatch candidates while the
+// search has tested fewer than kMany, so that a search of few candidates
+// takes little new memory for their values, then to kBatch candidates or
+// kBatchBytes of values.
+constexpr std::size_t kFirstBatch = 16;
+constexpr std::size_t kFewBatch = 64;
+constexpr std::size_t kMany = 1024;
+constexpr std::size_t kBatch = 256;
+constexpr std::size_t kBatchBytes = 256 * 1024;
 // Titles (1,100 and 1,024 bytes) are long enough for most of their
 // signature's bits to be set: their kept texts carry run marks. Names are
 // short, their signatures sparse: their candidates mostly hold the text.
@@ -104,6 +116,34 @@ struct LeadTest {
     RunMark mark;
     bool marked = false;
     mutable std::string value, scratch;
+    // The stored test values read ahead: the records, ascending, and their
+    // values one after the other.
+    mutable std::vector<std::uint32_t> ahead, wanted;
+    mutable std::string aheadValues;
+
+    // Reads in one batch the values that test() would read from the tables
+    // for those of `records` (ascending); a read failure is left for the
+    // record's own read to report.
+    void readAhead(const EntryReader& reader, std::span<const std::uint32_t> records) const {
+        if (fromEntry) return reader.readAhead(records);
+        wanted.clear();
+        std::string_view seen;
+        for (std::uint32_t n : records)
+            if (kept == nullptr || !kept->find(n, seen)) wanted.push_back(n);
+        ahead.clear();
+        if (wanted.empty()) return;
+        std::size_t read = 0;
+        (void)table->readFieldsOf(wanted, field, field, aheadValues, read);
+        ahead.assign(wanted.begin(), wanted.begin() + std::ptrdiff_t(read));
+    }
+
+    // Record n's stored value as read ahead; false when it was not.
+    bool aheadOf(std::uint32_t n, std::string_view& out) const {
+        const auto it = std::lower_bound(ahead.begin(), ahead.end(), n);
+        if (it == ahead.end() || *it != n) return false;
+        out = std::string_view(aheadValues).substr(std::size_t(it - ahead.begin()) * width, width);
+        return true;
+    }
 
     // Whether record n (the tables stand on it) passes; a read failure is
     // returned.
@@ -116,8 +156,13 @@ struct LeadTest {
             upperInPlace(value);
             text = value;
         } else if (kept == nullptr || !kept->find(n, text)) {
-            if (table::Status s = table->readRaw(field, value); !s) return s;
-            value.resize(trimRight(value).size());
+            std::string_view stored;
+            if (aheadOf(n, stored)) {
+                value.assign(trimRight(stored));
+            } else {
+                if (table::Status s = table->readRaw(field, value); !s) return s;
+                value.resize(trimRight(value).size());
+            }
             upperInPlace(value);
             if (kept != nullptr && !table->eof()) kept->keep(n, value);
             text = value;
@@ -135,9 +180,12 @@ bool entryPlace(const table::Table& documents, std::string_view name, std::size_
     for (std::string_view f : {field::F11, field::F19, field::F13, field::F51_1}) {
         const int i = documents.fieldIndex(f);
         if (i < 0) return false;
-        width = std::size_t(documents.structure()[std::size_t(i)].width);
-        if (f == name) return true;
-        at += width;
+        const std::size_t w = std::size_t(documents.structure()[std::size_t(i)].width);
+        if (f == name) {
+            width = w;
+            return true;
+        }
+        at += w;
     }
     return false;
 }
@@ -151,8 +199,13 @@ class LeadPhase {
           test_(test),
           tested_(tested),
           individual_(INDIVIDUAL),
+          capped_(INDIVIDUAL && run.cap >= 1),
           records_(run.documents.recordCount()),
-          most_(run.capReached(INDIVIDUAL, records_) ? std::size_t(run.cap) : records_) {
+          most_(run.capReached(INDIVIDUAL, records_) ? std::size_t(run.cap) : records_),
+          mostInBatch_(tested ? std::clamp<std::size_t>(
+                                    kBatchBytes / std::max<std::size_t>(test.width, 1), 1, kBatch)
+                              : kBatch),
+          batchSize_(std::min(kFirstBatch, mostInBatch_)) {
         run.AVREM_1.reserve(run.capReached(INDIVIDUAL, kReserved) ? std::size_t(run.cap)
                                                                   : kReserved);
     }
@@ -182,7 +235,7 @@ class LeadPhase {
     }
 
     // The kept texts in one pass; the candidates whose texts are not kept are
-    // read as they come.
+    // read a batch at a time.
     void testByScan(const std::vector<std::uint64_t>& bits) {
         std::vector<std::uint64_t>& passed = run_.cache.bits(1);
         passed.assign(bits.size(), 0);
@@ -190,29 +243,81 @@ class LeadPhase {
             if (n <= records_ && has(bits, n)) setBit(passed, n);
         });
         std::string_view seen;
-        for (RecordCursor each(bits); const std::uint32_t n = each.next();) {
-            if (test_.kept->find(n, seen)) continue;
-            bool passes = false;
-            if (!testOne(n, passes)) return;
-            if (passes) setBit(passed, n);
+        RecordCursor each(bits);
+        for (std::uint32_t n = each.next(); n != 0;) {
+            batch_.clear();
+            for (; n != 0 && batch_.size() < batchSize_; n = each.next())
+                if (!test_.kept->find(n, seen)) batch_.push_back(n);
+            grow();
+            test_.readAhead(run_.reader, batch_);
+            for (std::uint32_t m : batch_) {
+                bool passes = false;
+                if (!testOne(m, passes)) return;
+                if (passes) setBit(passed, m);
+            }
         }
-        for (RecordCursor each(passed); const std::uint32_t n = each.next();)
-            if (!accept(n)) return;
+        for (RecordCursor accepted(passed); const std::uint32_t n = accepted.next();) {
+            passed_.push_back(n);
+            if (passed_.size() == kBatch && !acceptPassed()) return;
+        }
+        acceptPassed();
     }
 
-    // Candidate by candidate, the kept texts of those a few ahead fetched
-    // meanwhile.
+    // A batch at a time: the values of the candidates read at once, each
+    // candidate tested (the kept texts of those a few ahead fetched
+    // meanwhile); the entries of those that pass read a batch at a time too
+    // and appended.
     void testEach(const std::vector<std::uint64_t>& bits) {
-        RecordCursor ahead(bits);
-        const auto fetchAhead = [&] {
-            if (test_.kept != nullptr) test_.kept->prefetch(ahead.next());
-        };
-        for (int k = 0; k < kAhead; ++k) fetchAhead();
-        for (RecordCursor each(bits); const std::uint32_t n = each.next();) {
-            fetchAhead();
-            bool passes = false;
-            if (!testOne(n, passes) || (passes && !accept(n))) return;
+        RecordCursor each(bits);
+        while (nextBatch(each)) {
+            if (tested_) test_.readAhead(run_.reader, batch_);
+            for (std::size_t k = 0; k < batch_.size(); ++k) {
+                if (test_.kept != nullptr && k + kAhead < batch_.size())
+                    test_.kept->prefetch(batch_[k + kAhead]);
+                bool passes = false;
+                if (!testOne(batch_[k], passes)) return;
+                // A capped phase tests no candidate after the one that
+                // reaches the cap.
+                if (passes && capped_ && !accept(batch_[k])) return;
+                if (passes && !capped_) passed_.push_back(batch_[k]);
+            }
+            // A test that reads the entry fields has them at hand now.
+            if ((test_.fromEntry || passed_.size() >= kBatch) && !acceptPassed()) return;
         }
+        acceptPassed();
+    }
+
+    // The next records of `each` into batch_; false when none is left.
+    bool nextBatch(RecordCursor& each) {
+        batch_.clear();
+        for (std::uint32_t n; batch_.size() < batchSize_ && (n = each.next()) != 0;)
+            batch_.push_back(n);
+        grow();
+        return !batch_.empty();
+    }
+
+    void grow() {
+        taken_ += batch_.size();
+        batchSize_ = std::min({2 * batchSize_, mostInBatch_, taken_ < kMany ? kFewBatch : kBatch});
+    }
+
+    // Accepts the records passed so far in order, their entries read a batch
+    // at a time (as many as the cap can still take); false when the phase
+    // ends.
+    bool acceptPassed() {
+        for (std::size_t from = 0; from < passed_.size(); from += kBatch) {
+            const auto batch =
+                std::span(passed_).subspan(from, std::min(kBatch, passed_.size() - from));
+            std::size_t room = batch.size();
+            if (capped_)
+                room = std::min(room, std::size_t(run_.cap) -
+                                          std::min(run_.AVREM_1.size(), std::size_t(run_.cap)));
+            run_.reader.readAhead(batch.first(room));
+            for (std::uint32_t n : batch)
+                if (!accept(n)) return false;
+        }
+        passed_.clear();
+        return true;
     }
 
     // False when a read failed (left in run.error).
@@ -246,9 +351,13 @@ class LeadPhase {
     const LeadTest& test_;
     bool tested_;
     bool individual_;
+    bool capped_;
     std::uint32_t records_;
     std::size_t most_;
     std::uint32_t last_ = 0;
+    std::size_t mostInBatch_, batchSize_;
+    std::size_t taken_ = 0;  // records put in batches so far
+    std::vector<std::uint32_t> batch_, passed_;
 };
 
 // The lead index's candidates into `bits`, without records past the table's

@@ -126,8 +126,46 @@ table::Status EntryReader::readFields(std::string& out) const {
     return table::Status::ok();
 }
 
+bool EntryReader::aheadOf(std::uint32_t n, std::string_view& out) const {
+    const auto it = std::lower_bound(ahead_.begin(), ahead_.end(), n);
+    if (it == ahead_.end() || *it != n) return false;
+    const std::size_t width = w11_ + w19_ + w13_ + w51_1_;
+    out = std::string_view(aheadFields_).substr(std::size_t(it - ahead_.begin()) * width, width);
+    return true;
+}
+
+bool EntryReader::held(std::uint32_t n, std::string_view& out) const {
+    if (kept_ != nullptr && kept_->find(n, out)) return true;
+    if (!aheadOf(n, out)) return false;
+    if (kept_ != nullptr) kept_->keep(n, out);
+    return true;
+}
+
+void EntryReader::readAhead(std::span<const std::uint32_t> records) const {
+    std::string_view seen;
+    wanted_.clear();
+    bool all = true;
+    for (std::uint32_t n : records) {
+        if (kept_ != nullptr && kept_->find(n, seen)) continue;
+        all = all && aheadOf(n, seen);
+        wanted_.push_back(n);
+    }
+    if (all) return;
+    // F11, F19 and F13 lie side by side in the collection's tables.
+    std::vector<table::Table::FieldRun> runs;
+    if (f19_ == f11_ + 1 && f13_ == f19_ + 1)
+        runs.push_back({f11_, f13_});
+    else
+        runs.insert(runs.end(), {{f11_, f11_}, {f19_, f19_}, {f13_, f13_}});
+    runs.push_back({f51_1_, f51_1_});
+    std::size_t whole = 0;
+    (void)documents_->readFieldsOf(wanted_, runs, aheadFields_, whole);
+    // The records from the first that failed on are read on their own.
+    ahead_.assign(wanted_.begin(), wanted_.begin() + std::ptrdiff_t(whole));
+}
+
 table::Status EntryReader::fields(std::uint32_t n, std::string_view& out) const {
-    if (kept_ != nullptr && kept_->find(n, out)) return table::Status::ok();
+    if (held(n, out)) return table::Status::ok();
     table::Table& t = const_cast<table::Table&>(*documents_);
     t.goTo(n);
     if (table::Status s = readFields(fields_); !s) return s;
@@ -183,7 +221,7 @@ table::Status EntryReader::read(ResultEntry& out) const {
     const table::Table& t = *documents_;
     const std::uint32_t n = t.recNo();
     std::string_view fields;
-    if (kept_ == nullptr || !kept_->find(n, fields)) {
+    if (!held(n, fields)) {
         if (table::Status s = readFields(fields_); !s) return s;
         if (kept_ != nullptr && !t.eof()) kept_->keep(n, fields_);
         fields = fields_;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,12 @@ class EntryReader {
     // The entry of the record the table stands on. Fails as Table::readRaw.
     table::Status read(ResultEntry& out) const;
 
+    // Reads in one batch the four fields of those of `records` (ascending)
+    // that are neither kept nor read ahead already; fields() and read() take
+    // them from there until the next batch. A read failure is left for the
+    // record's own read to report.
+    void readAhead(std::span<const std::uint32_t> records) const;
+
     // The four fields of record n as stored, F11, F19, F13 and F51_1 one after
     // the other: kept, or read now with the table moved to n.
     table::Status fields(std::uint32_t n, std::string_view& out) const;
@@ -97,6 +104,12 @@ class EntryReader {
     const Copy* copyOf(SearchField f) const;
     void keepCopy(const Copy& c, std::uint32_t n, std::string_view raw) const;
 
+    // The four fields of record n as read ahead; false when they were not.
+    bool aheadOf(std::uint32_t n, std::string_view& out) const;
+    // The four fields of record n kept, or read ahead (and kept now); false
+    // when neither.
+    bool held(std::uint32_t n, std::string_view& out) const;
+
     const table::Table* documents_ = nullptr;
     int f11_ = -1, f19_ = -1, f13_ = -1, f51_1_ = -1;
     std::size_t w11_ = 0, w19_ = 0, w13_ = 0, w51_1_ = 0;
@@ -104,6 +117,9 @@ class EntryReader {
     KeptColumn* kept_ = nullptr;
     std::vector<Copy> copies_;
     mutable std::string fields_, piece_, value_;
+    // The records read ahead, ascending, and their four fields one after the other.
+    mutable std::vector<std::uint32_t> ahead_, wanted_;
+    mutable std::string aheadFields_;
 };
 
 // Appends the entry of the document table's current record to AVREM_1.

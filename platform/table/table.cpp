@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/os/file_names.h"
+#include "platform/os/range_reads.h"
 #include "platform/table/create.h"
 #include "platform/table/format.h"
 #include "platform/table/hiding.h"
@@ -310,15 +312,24 @@ Status Table::readRaw(int index, std::string& out) const {
     return readFields(index, index, out);
 }
 
-Status Table::readFields(int first, int last, std::string& out) const {
-    const Impl& t = *impl_;
+// Where the consecutive fields first..last lie in a record: the offset of the
+// first and the width of them all; InvalidArgument when they name no fields.
+static Status fieldRun(const Table::Impl& t, int first, int last, std::size_t& from,
+                       std::size_t& width) {
     if (first < 0 || last < first || std::size_t(last) >= t.layout.fields.size()) {
         return Status::error(StatusCode::InvalidArgument,
                              t.path + ": no field number " +
                                  std::to_string(first < 0 || last < first ? first : last));
     }
-    const std::size_t from = t.layout.offsets[first];
-    const std::size_t width = t.layout.offsets[last] + t.layout.fields[last].width - from;
+    from = t.layout.offsets[first];
+    width = t.layout.offsets[last] + t.layout.fields[last].width - from;
+    return Status::ok();
+}
+
+Status Table::readFields(int first, int last, std::string& out) const {
+    const Impl& t = *impl_;
+    std::size_t from = 0, width = 0;
+    if (Status st = fieldRun(t, first, last, from, width); !st) return st;
     if (t.atEof()) {
         out.assign(t.blank, from, width);
         return Status::ok();
@@ -326,6 +337,65 @@ Status Table::readFields(int first, int last, std::string& out) const {
     out.resize(width);
     return t.note(
         detail::readAt(t.dbf.get(), out.data(), width, t.recordOffset(t.recno) + from, t.path));
+}
+
+Status Table::readFieldsOf(std::span<const std::uint32_t> records, int first, int last,
+                           std::string& out, std::size_t& read) const {
+    const FieldRun run{first, last};
+    return readFieldsOf(records, {&run, 1}, out, read);
+}
+
+Status Table::readFieldsOf(std::span<const std::uint32_t> records, std::span<const FieldRun> runs,
+                           std::string& out, std::size_t& read) const {
+    const Impl& t = *impl_;
+    read = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset and width of each run
+    std::size_t width = 0;
+    for (const FieldRun& r : runs) {
+        std::size_t from = 0, w = 0;
+        if (Status st = fieldRun(t, r.first, r.last, from, w); !st) return st;
+        spans.push_back({from, w});
+        width += w;
+    }
+    out.resize(records.size() * width);
+    // The ranges of each record that lies in the file, and the place of their record.
+    std::vector<os::RangeRead> ranges;
+    std::vector<std::size_t> places;
+    ranges.reserve(records.size() * spans.size());
+    places.reserve(records.size() * spans.size());
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const std::uint32_t n = records[k];
+        char* to = out.data() + k * width;
+        for (const auto& [from, w] : spans) {
+            if (n >= 1 && n <= t.count) {
+                ranges.push_back({t.recordOffset(n) + from, to, std::uint32_t(w)});
+                places.push_back(k);
+            } else {
+                std::memcpy(to, t.blank.data() + from, w);
+            }
+            to += w;
+        }
+    }
+    for (std::size_t done = 0; done < ranges.size(); ++done) {
+        done += os::readRanges(t.dbf.get(), std::span(ranges).subspan(done));
+        if (done == ranges.size()) break;
+        // The range that failed, once more on its own, for what went wrong.
+        const os::RangeRead& failed = ranges[done];
+        if (Status st = t.note(
+                detail::readAt(t.dbf.get(), failed.data, failed.size, failed.offset, t.path));
+            !st) {
+            read = places[done];
+            return st;
+        }
+    }
+    read = records.size();
+    return Status::ok();
+}
+
+void Table::adviseScatteredReads() const {
+    if (impl_->scattered) return;
+    impl_->scattered = true;
+    ::posix_fadvise(impl_->dbf.get(), 0, 0, POSIX_FADV_RANDOM);
 }
 
 Status Table::readRecord(std::string& out) const {

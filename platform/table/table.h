@@ -101,6 +101,28 @@ class Table {
     // Raw bytes of the consecutive fields first..last as they lie in the
     // record, in one read; as readRaw otherwise.
     Status readFields(int first, int last, std::string& out) const;
+    // The raw bytes of the consecutive fields first..last of each of
+    // `records`, one record's after the other in `out`, read in as few system
+    // calls as the system allows (platform/os/range_reads.h); the position
+    // stays. A number outside 1..recordCount() reads as blanks. Fails as
+    // readFields for the first record that cannot be read; `read` tells how
+    // many records before it were read (all of them on success).
+    Status readFieldsOf(std::span<const std::uint32_t> records, int first, int last,
+                        std::string& out, std::size_t& read) const;
+    // The same for several runs of consecutive fields at once: a record's
+    // bytes are those of each run in turn.
+    struct FieldRun {
+        int first;
+        int last;
+    };
+    Status readFieldsOf(std::span<const std::uint32_t> records, std::span<const FieldRun> runs,
+                        std::string& out, std::size_t& read) const;
+    // Tells the system that the reads of this open jump about the file, so
+    // that it reads what is asked and not the bytes after it as well: with
+    // records many pages long, reading ahead wastes more than it saves, and
+    // reads that wait for the disk wait for each other's read-ahead. Holds
+    // for every read of this open from then on.
+    void adviseScatteredReads() const;
     // The current record's bytes as stored, mark byte first, in one read (a
     // record of blanks at end of file). `out` is reused as in readRaw.
     Status readRecord(std::string& out) const;

@@ -29,6 +29,7 @@ struct Table::Impl {
     bool touched = false;          // written since open: the update date is due
     bool countPending = false;     // the header's count lags the appended records
     mutable bool damaged = false;  // a read found the file inconsistent: no more writes
+    mutable bool scattered = false;  // the system was told that reads jump about
     Condition condition;
     std::string scratch;
 

@@ -1,8 +1,11 @@
 #include "platform/table/table.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "platform/table/create.h"
 #include "platform/table/hiding.h"
@@ -168,6 +171,61 @@ TEST_F(TableTest, AdjacentFieldsAreReadInOneGo) {
     EXPECT_EQ(run, std::string(20 + 8200, ' '));
     EXPECT_EQ(t->readFields(2, 1, run).code(), StatusCode::InvalidArgument);
     EXPECT_EQ(t->readFields(0, 9, run).code(), StatusCode::InvalidArgument);
+}
+
+// More records than one call reads, out of order and twice, and numbers
+// outside the table: each record's bytes as readFields gives them.
+TEST_F(TableTest, FieldsOfManyRecordsAreReadAtOnce) {
+    auto t = withRecords(150);
+    for (std::uint32_t n : {2u, 77u, 150u}) {
+        t->goTo(n);
+        ASSERT_TRUE(t->setString("ABSTRACT", "text of " + std::to_string(n)).isOk());
+    }
+    std::vector<std::uint32_t> records = {77, 0, 2, 151, 77};
+    for (std::uint32_t n = 150; n >= 1; --n) records.push_back(n);
+    t->goTo(5);
+    std::string all, one;
+    std::size_t read = 99;
+    ASSERT_TRUE(t->readFieldsOf(records, 0, 1, all, read).isOk());
+    EXPECT_EQ(read, records.size());
+    EXPECT_EQ(t->recNo(), 5u);
+    const std::size_t width = 20 + 8200;
+    ASSERT_EQ(all.size(), records.size() * width);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        t->goTo(records[k]);
+        ASSERT_TRUE(t->readFields(0, 1, one).isOk());
+        EXPECT_EQ(all.substr(k * width, width), one) << records[k];
+    }
+    EXPECT_EQ(t->readFieldsOf(records, 1, 0, all, read).code(), StatusCode::InvalidArgument);
+    EXPECT_EQ(t->readFieldsOf(records, 0, 9, all, read).code(), StatusCode::InvalidArgument);
+
+    // Runs of fields apart from each other, a record's runs side by side; the
+    // same after the system was told that reads jump about.
+    t->adviseScatteredReads();
+    const Table::FieldRun runs[] = {{2, 3}, {0, 0}};
+    ASSERT_TRUE(t->readFieldsOf(records, runs, all, read).isOk());
+    const std::size_t both = 5 + 10 + 20;
+    ASSERT_EQ(all.size(), records.size() * both);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        std::string name;
+        t->goTo(records[k]);
+        ASSERT_TRUE(t->readFields(2, 3, one).isOk() && t->readRaw(0, name).isOk());
+        EXPECT_EQ(all.substr(k * both, both), one + name) << records[k];
+    }
+    const Table::FieldRun wrong[] = {{0, 0}, {3, 2}};
+    EXPECT_EQ(t->readFieldsOf(records, wrong, all, read).code(), StatusCode::InvalidArgument);
+
+    // The file cut inside record 101 behind the open's back: the records
+    // before the first that lies beyond are read, and that one fails.
+    const std::uintmax_t size = std::filesystem::file_size(path);
+    const std::size_t record = t->blankRecord().size();
+    ASSERT_EQ(::truncate(path.c_str(), off_t(size - 1 - 50 * record + 10)), 0);
+    const std::uint32_t cut[] = {5, 100, 120, 7};
+    EXPECT_EQ(t->readFieldsOf(cut, 0, 0, all, read).code(), StatusCode::Corrupt);
+    EXPECT_EQ(read, 2u);
+    EXPECT_EQ(all.substr(20, 20), one.assign("r100").append(16, ' '));
+    EXPECT_EQ(t->readFieldsOf(cut, runs, all, read).code(), StatusCode::Corrupt);
+    EXPECT_EQ(read, 2u);
 }
 
 TEST_F(TableTest, NumbersAreRightAlignedWithTheirDecimals) {

@@ -2,6 +2,8 @@
 // compare and show them.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace text {
@@ -16,10 +18,17 @@ inline std::string_view trimBlanks(std::string_view s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// Without trailing blanks.
+// Without trailing blanks. A field's padding is passed over eight bytes at a
+// time: a title of a hundred letters has a thousand blanks behind it.
 inline std::string_view trimRight(std::string_view s) {
-    const auto end = s.find_last_not_of(' ');
-    return s.substr(0, end == std::string_view::npos ? 0 : end + 1);
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020u;
+    std::size_t end = s.size();
+    for (std::uint64_t word; end >= 8; end -= 8) {
+        std::memcpy(&word, s.data() + end - 8, 8);
+        if (word != kEightBlanks) break;
+    }
+    while (end > 0 && s[end - 1] == ' ') --end;
+    return s.substr(0, end);
 }
 
 }  // namespace text

@@ -12,6 +12,7 @@
 
 #include "platform/os/attributes.h"
 #include "platform/os/file_names.h"
+#include "platform/os/file_sync.h"
 #include "platform/os/file_writing.h"
 
 namespace os {
@@ -45,18 +46,6 @@ class ExclusiveHold {
     bool busy_ = false;
 };
 
-// Syncs the folder holding `path`, so that a rename or erase in it is on disk.
-void syncFolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
-}
-
 // Writes `bytes` beside `target` and renames the result into place. A new file
 // is created with `newMode` less the umask; an existing one keeps its mode.
 // `synced`: the new file reaches the disk before the rename, the rename after.
@@ -76,7 +65,7 @@ Status replaceWhole(const std::string& target, const std::string& bytes, mode_t 
     if (status && exists && ::fchmod(fd, st.st_mode & 07777) != 0) {
         status = errnoFailure("cannot set the permissions of", part, errno);
     }
-    if (status && synced && ::fsync(fd) != 0) status = errnoFailure("cannot write", part, errno);
+    if (status && synced && !syncDescriptor(fd)) status = errnoFailure("cannot write", part, errno);
     if (::close(fd) != 0 && status) status = errnoFailure("cannot write", part, errno);
     if (status && ::rename(part.c_str(), target.c_str()) != 0) {
         status = errnoFailure("cannot replace", target, errno);

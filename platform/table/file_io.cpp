@@ -57,19 +57,8 @@ Result<std::uint64_t> fileSize(int fd, const std::string& path) {
 }
 
 Status syncFile(int fd, const std::string& path) {
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-        return osError(StatusCode::IoError, path, "sync failed");
-    }
+    if (!os::syncDescriptor(fd)) return osError(StatusCode::IoError, path, "sync failed");
     return Status::ok();
-}
-
-void syncFolderOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 bool fileExists(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/os/file_sync.h"
 #include "platform/table/status.h"
 
 namespace table::detail {
@@ -47,7 +48,7 @@ Status writeAt(int fd, const void* data, std::size_t size, std::uint64_t offset,
 Result<std::uint64_t> fileSize(int fd, const std::string& path);
 Status syncFile(int fd, const std::string& path);
 // Makes renames and new names inside the folder of `path` durable.
-void syncFolderOf(const std::string& path);
+using os::syncFolderOf;
 bool fileExists(const std::string& path);
 // "path: what (strerror)" for the last errno.
 Status osError(StatusCode code, const std::string& path, const char* what);

@@ -12,6 +12,7 @@
 #include "create/pair_check.h"
 #include "create/progress.h"
 #include "platform/kit/kit.h"
+#include "platform/os/file_names.h"
 #include "platform/os/file_writing.h"
 #include "platform/os/files.h"
 #include "platform/table/work_areas.h"
@@ -65,7 +66,8 @@ void writeCatalogue(collection::Structure fields, std::string_view file, std::st
     // The catalogue of the previous pass or run is held open here; it must be
     // closed before its file can be replaced.
     areas.close(kCatalogueArea);
-    const std::string target(file);
+    // The name on disk, so that the parts of a killed run are found by it.
+    const std::string target = os::resolvePath(std::string(file));
     os::eraseLeftParts(target);
     const std::string part = os::partFileName(target);
     check(collection::createEmptyTable(part, fields));

@@ -10,7 +10,8 @@
 namespace create {
 
 // Each erases its catalogue file when present and creates it empty; a file that
-// cannot be created ends the program through the error handler.
+// cannot be created ends the program through the error handler. The step
+// itself writes each catalogue whole under a part name and puts it in place.
 void CRCATF19();
 void CRCATF13();
 void CRCATF511();

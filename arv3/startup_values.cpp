@@ -4,9 +4,9 @@
 
 #include "arv3/ftp_exchange.h"
 #include "collection/files.h"
-#include "platform/ftp/client.h"
 #include "platform/os/attributes.h"
 #include "platform/os/file_names.h"
+#include "platform/os/file_writing.h"
 #include "platform/os/files.h"
 #include "platform/os/folder_values.h"
 #include "platform/text/codepage.h"
@@ -67,14 +67,15 @@ const std::vector<std::string>& leftoverUpdateFiles() {
 }
 
 void eraseLeftoverUpdateFiles(const std::string& programFolder) {
+    // The part files of the two downloads, left when a run was killed midway;
+    // first, while the targets whose names they take still stand.
+    for (const char* name : {kVersionFile, kUpdater})
+        os::eraseLeftParts(programFolder + os::programFileName(name));
     for (const std::string& name : leftoverUpdateFiles()) {
         // The ".exe" names are program files: "arv3_upgrade" here.
         const std::string path = programFolder + os::programFileName(name);
         if (os::fileExists(path)) (void)os::eraseFile(path);
     }
-    // The part files of the two downloads, left when a run was killed midway.
-    for (const char* name : {kVersionFile, kUpdater})
-        ftp::eraseKilledDownloads(programFolder + os::programFileName(name));
 }
 
 }  // namespace arv3

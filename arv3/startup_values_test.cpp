@@ -57,14 +57,18 @@ TEST(StartupValues, LeftoverUpdateFilesErased) {
         fs::temp_directory_path() / ("arv3-leftover-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    // The part files of killed downloads go too, and nothing of another form.
-    const std::vector<std::string> erased = {"upgrade.arv",          "UPGRADE2",
-                                             "arv3_upgrade",         "new.arv",
-                                             ".upgrade2.arv.a1B2c3", ".UPGRADE2.ARV.zzzzzz",
-                                             ".arv3_upgrade.Q9w8E7"};
-    const std::vector<std::string> kept = {"keep.arv", ".upgrade2.arv.a1B2c",
-                                           ".upgrade2.arv.a1-2c3", ".arv3_upgrade.exe.Q9w8E7",
-                                           ".new.arv.a1B2c3"};
+    // The part files of killed downloads go too (those of a running process
+    // stay), and nothing of another form.
+    const std::string gone = "999999999", running = std::to_string(::getppid());
+    const std::vector<std::string> erased = {"upgrade.arv",  "UPGRADE2",
+                                             "arv3_upgrade", "new.arv",
+                                             ".upgrade2.arv.part" + gone + "-0",
+                                             ".arv3_upgrade.part" + gone + "-3"};
+    const std::vector<std::string> kept = {"keep.arv",
+                                           ".upgrade2.arv.part" + running + "-0",
+                                           ".upgrade2.arv.part" + gone,
+                                           ".arv3_upgrade.exe.part" + gone + "-0",
+                                           ".new.arv.part" + gone + "-0"};
     for (const auto& names : {erased, kept})
         for (const std::string& name : names) std::ofstream(dir / name) << "x";
     eraseLeftoverUpdateFiles(dir.string() + "/");

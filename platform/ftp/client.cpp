@@ -1,7 +1,6 @@
 #include "platform/ftp/client.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +11,7 @@
 #include <limits>
 #include <mutex>
 
-#include "platform/os/file_names.h"
+#include "platform/os/file_writing.h"
 
 namespace ftp {
 namespace {
@@ -68,15 +67,6 @@ size_t readFromFile(char* buffer, size_t size, size_t count, void* file) {
 std::string baseName(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The mkstemp pattern of a download's part file: ".name." and six characters.
-constexpr std::string_view kPartSuffix = "XXXXXX";
-
-std::string partPattern(const fs::path& target) {
-    return (target.parent_path() /
-            ("." + target.filename().string() + "." + std::string(kPartSuffix)))
-        .string();
 }
 
 }  // namespace
@@ -193,9 +183,10 @@ bool Client::download(const std::string& remoteName, const std::string& localPat
                       std::uint64_t maxBytes) {
     Impl& d = *impl_;
     if (!d.opened) return false;
-    std::string partial = partPattern(localPath);
-    const int fd = ::mkostemp(partial.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    std::string partial;
+    const os::Result<int> created = os::createPartFile(localPath, 0, 0600, partial);
+    if (!created) return false;
+    const int fd = created.value;
     PartFile out{fd, maxBytes};
     curl_easy_setopt(d.curl, CURLOPT_WRITEFUNCTION, writeToFile);
     curl_easy_setopt(d.curl, CURLOPT_WRITEDATA, &out);
@@ -231,28 +222,6 @@ void Client::close() {
     if (d.curl) {
         curl_easy_cleanup(d.curl);  // sends QUIT on the open connection
         d.curl = nullptr;
-    }
-}
-
-void eraseKilledDownloads(const std::string& localPath) {
-    const fs::path target(localPath);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string pattern = partPattern(target.filename());
-    const std::string prefix =
-        os::lowerAscii(pattern.substr(0, pattern.size() - kPartSuffix.size()));
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() != pattern.size() ||
-            os::lowerAscii(name.substr(0, prefix.size())) != prefix)
-            continue;
-        const std::string_view tail = std::string_view(name).substr(prefix.size());
-        const bool madeByMkstemp = std::all_of(tail.begin(), tail.end(), [](char c) {
-            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        });
-        std::error_code ignored;
-        if (madeByMkstemp && it->symlink_status(ignored).type() == fs::file_type::regular)
-            fs::remove(it->path(), ignored);
     }
 }
 

@@ -55,7 +55,7 @@ class Client {
     bool open();
 
     // Fetches `remoteName` from the login folder into `localPath`. The bytes go
-    // to a new file beside the target (".name.XXXXXX") that replaces it only
+    // to a new file beside the target (os::createPartFile) that replaces it only
     // once the whole file has arrived: a failed or broken transfer leaves the
     // local side as it was and erases its part file. A file of more than
     // `maxBytes` is refused: the transfer stops once the server announces more
@@ -77,9 +77,5 @@ class Client {
     explicit Client(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
-
-// Erases the part files that downloads into `localPath` left behind when
-// their process was killed; the names are compared without regard to case.
-void eraseKilledDownloads(const std::string& localPath);
 
 }  // namespace ftp

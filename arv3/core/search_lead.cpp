@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "arv3/core/records_ahead.h"
 #include "arv3/core/search_cache.h"
 #include "arv3/core/search_candidates.h"
 #include "arv3/core/substring.h"
@@ -116,10 +117,9 @@ struct LeadTest {
     RunMark mark;
     bool marked = false;
     mutable std::string value, scratch;
-    // The stored test values read ahead: the records, ascending, and their
-    // values one after the other.
-    mutable std::vector<std::uint32_t> ahead, wanted;
-    mutable std::string aheadValues;
+    // The stored test values read ahead.
+    mutable RecordsAhead ahead;
+    mutable std::vector<std::uint32_t> wanted;
 
     // Reads in one batch the values that test() would read from the tables
     // for those of `records` (ascending); a read failure is left for the
@@ -130,19 +130,8 @@ struct LeadTest {
         std::string_view seen;
         for (std::uint32_t n : records)
             if (kept == nullptr || !kept->find(n, seen)) wanted.push_back(n);
-        ahead.clear();
-        if (wanted.empty()) return;
-        std::size_t read = 0;
-        (void)table->readFieldsOf(wanted, field, field, aheadValues, read);
-        ahead.assign(wanted.begin(), wanted.begin() + std::ptrdiff_t(read));
-    }
-
-    // Record n's stored value as read ahead; false when it was not.
-    bool aheadOf(std::uint32_t n, std::string_view& out) const {
-        const auto it = std::lower_bound(ahead.begin(), ahead.end(), n);
-        if (it == ahead.end() || *it != n) return false;
-        out = std::string_view(aheadValues).substr(std::size_t(it - ahead.begin()) * width, width);
-        return true;
+        const table::Table::FieldRun run{field, field};
+        ahead.read(*table, wanted, {&run, 1});
     }
 
     // Whether record n (the tables stand on it) passes; a read failure is
@@ -157,7 +146,7 @@ struct LeadTest {
             text = value;
         } else if (kept == nullptr || !kept->find(n, text)) {
             std::string_view stored;
-            if (aheadOf(n, stored)) {
+            if (ahead.find(n, stored)) {
                 value.assign(trimRight(stored));
             } else {
                 if (table::Status s = table->readRaw(field, value); !s) return s;

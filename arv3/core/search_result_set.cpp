@@ -126,17 +126,9 @@ table::Status EntryReader::readFields(std::string& out) const {
     return table::Status::ok();
 }
 
-bool EntryReader::aheadOf(std::uint32_t n, std::string_view& out) const {
-    const auto it = std::lower_bound(ahead_.begin(), ahead_.end(), n);
-    if (it == ahead_.end() || *it != n) return false;
-    const std::size_t width = w11_ + w19_ + w13_ + w51_1_;
-    out = std::string_view(aheadFields_).substr(std::size_t(it - ahead_.begin()) * width, width);
-    return true;
-}
-
 bool EntryReader::held(std::uint32_t n, std::string_view& out) const {
     if (kept_ != nullptr && kept_->find(n, out)) return true;
-    if (!aheadOf(n, out)) return false;
+    if (!ahead_.find(n, out)) return false;
     if (kept_ != nullptr) kept_->keep(n, out);
     return true;
 }
@@ -147,7 +139,7 @@ void EntryReader::readAhead(std::span<const std::uint32_t> records) const {
     bool all = true;
     for (std::uint32_t n : records) {
         if (kept_ != nullptr && kept_->find(n, seen)) continue;
-        all = all && aheadOf(n, seen);
+        all = all && ahead_.find(n, seen);
         wanted_.push_back(n);
     }
     if (all) return;
@@ -158,10 +150,7 @@ void EntryReader::readAhead(std::span<const std::uint32_t> records) const {
     else
         runs.insert(runs.end(), {{f11_, f11_}, {f19_, f19_}, {f13_, f13_}});
     runs.push_back({f51_1_, f51_1_});
-    std::size_t whole = 0;
-    (void)documents_->readFieldsOf(wanted_, runs, aheadFields_, whole);
-    // The records from the first that failed on are read on their own.
-    ahead_.assign(wanted_.begin(), wanted_.begin() + std::ptrdiff_t(whole));
+    ahead_.read(*documents_, wanted_, runs);
 }
 
 table::Status EntryReader::fields(std::uint32_t n, std::string_view& out) const {
@@ -188,11 +177,10 @@ table::Status EntryReader::copy(SearchField f, std::uint32_t n, bool padded,
         out = value_;
         return table::Status::ok();
     }
-    if (!t.eof()) keepCopy(*c, n, piece_);
-    if (c->kept == nullptr || !c->kept->find(n, out)) {
-        convertCopy(c->form, trimRight(piece_), value_);
-        out = value_;
-    }
+    // Converted once: a text kept in this search is found only from the next.
+    convertCopy(c->form, trimRight(piece_), value_);
+    if (c->kept != nullptr && !t.eof()) c->kept->keep(n, value_);
+    out = value_;
     return table::Status::ok();
 }
 

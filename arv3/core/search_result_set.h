@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "arv3/core/records_ahead.h"
 #include "platform/table/status.h"
 #include "platform/table/table.h"
 
@@ -104,8 +105,6 @@ class EntryReader {
     const Copy* copyOf(SearchField f) const;
     void keepCopy(const Copy& c, std::uint32_t n, std::string_view raw) const;
 
-    // The four fields of record n as read ahead; false when they were not.
-    bool aheadOf(std::uint32_t n, std::string_view& out) const;
     // The four fields of record n kept, or read ahead (and kept now); false
     // when neither.
     bool held(std::uint32_t n, std::string_view& out) const;
@@ -117,9 +116,9 @@ class EntryReader {
     KeptColumn* kept_ = nullptr;
     std::vector<Copy> copies_;
     mutable std::string fields_, piece_, value_;
-    // The records read ahead, ascending, and their four fields one after the other.
-    mutable std::vector<std::uint32_t> ahead_, wanted_;
-    mutable std::string aheadFields_;
+    // The four fields of the records read ahead.
+    mutable RecordsAhead ahead_;
+    mutable std::vector<std::uint32_t> wanted_;
 };
 
 // Appends the entry of the document table's current record to AVREM_1.

@@ -142,16 +142,39 @@ std::vector<std::uint16_t> signatureSlices(const std::uint8_t* signature, unsign
     return out;
 }
 
+namespace {
+
+// out[w] &= s[w] for n words; whether a bit is left.
+bool andInto(std::uint64_t* out, const std::uint64_t* s, std::uint32_t n) {
+    std::uint64_t any = 0;
+    std::uint32_t w = 0;
+#if defined(__SSE2__)
+    __m128i left = _mm_setzero_si128();
+    for (; w + 2 <= n; w += 2) {
+        auto* o = reinterpret_cast<__m128i*>(out + w);
+        const __m128i v =
+            _mm_and_si128(_mm_loadu_si128(o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + w)));
+        _mm_storeu_si128(o, v);
+        left = _mm_or_si128(left, v);
+    }
+    any = std::uint64_t(_mm_movemask_epi8(_mm_cmpeq_epi8(left, _mm_setzero_si128())) != 0xFFFF);
+#endif
+    for (; w < n; ++w) {
+        out[w] &= s[w];
+        any |= out[w];
+    }
+    return any != 0;
+}
+
+}  // namespace
+
 void chunkMatches(const std::uint64_t* slices, std::size_t stride,
                   const std::vector<std::uint16_t>& query, std::uint32_t words,
-                  std::uint64_t out[kChunkWords]) {
-    std::fill(out, out + kChunkWords, ~std::uint64_t(0));
-    for (std::size_t q = 0; q < query.size(); ++q) {
-        const std::uint64_t* s = slices + std::size_t(query[q]) * stride;
-        std::uint64_t any = 0;
-        for (std::uint32_t w = 0; w < words; ++w) any |= out[w] &= s[w];
+                  std::uint64_t* out) {
+    std::fill(out, out + words, ~std::uint64_t(0));
+    for (std::uint16_t j : query) {
         // Most searches leave no record after a few slices: stop reading then.
-        if (any == 0) return;
+        if (!andInto(out, slices + std::size_t(j) * stride, words)) return;
     }
 }
 

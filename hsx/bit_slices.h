@@ -29,12 +29,12 @@ std::size_t countBits(const std::uint64_t* words, std::size_t n);
 // The slices (0-based) of the bits a search signature of `size` bytes sets.
 std::vector<std::uint16_t> signatureSlices(const std::uint8_t* signature, unsigned size);
 
-// out[w] = AND of word w of every listed slice, for the first `words` (at most
-// kChunkWords) words of slices lying `stride` words apart: the records that
-// hold every bit of the search. All ones when no slice is listed. Stops
-// reading slices once no record is left.
+// out[w] = AND of word w of every listed slice, for the first `words` words
+// of slices lying `stride` words apart: the records that hold every bit of the
+// search. All ones when no slice is listed. Stops reading slices once no
+// record is left (out is then all zero).
 void chunkMatches(const std::uint64_t* slices, std::size_t stride,
                   const std::vector<std::uint16_t>& query, std::uint32_t words,
-                  std::uint64_t out[kChunkWords]);
+                  std::uint64_t* out);
 
 }  // namespace hsx

@@ -9,10 +9,6 @@
 #include "hsx/errors.h"
 #include "hsx/format.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace hsx {
 namespace {
 
@@ -25,28 +21,6 @@ constexpr std::uint32_t kChunkRunBytes = 256 * 1024;
 static_assert(kChunkRunBytes / kMaxSignature >= kChunkRecords);
 
 constexpr int kReadOnlyExclusive = 3;
-
-// out[w] &= s[w] for n words; whether a bit is left.
-bool andInto(std::uint64_t* out, const std::uint64_t* s, std::uint32_t n) {
-    std::uint64_t any = 0;
-    std::uint32_t w = 0;
-#if defined(__SSE2__)
-    __m128i left = _mm_setzero_si128();
-    for (; w + 2 <= n; w += 2) {
-        auto* o = reinterpret_cast<__m128i*>(out + w);
-        const __m128i v =
-            _mm_and_si128(_mm_loadu_si128(o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + w)));
-        _mm_storeu_si128(o, v);
-        left = _mm_or_si128(left, v);
-    }
-    any = std::uint64_t(_mm_movemask_epi8(_mm_cmpeq_epi8(left, _mm_setzero_si128())) != 0xFFFF);
-#endif
-    for (; w < n; ++w) {
-        out[w] &= s[w];
-        any |= out[w];
-    }
-    return any != 0;
-}
 
 std::int64_t recordOffset(std::uint32_t record, unsigned size) {
     return std::int64_t(kHeaderSize) + std::int64_t(record - 1) * size;
@@ -335,10 +309,7 @@ int Index::candidates(bool hideDeleted, std::vector<std::uint64_t>& bits) {
         for (std::uint32_t from = 0; from < words; from += kChunkWords) {
             const std::uint32_t to = std::min(words, from + kChunkWords);
             std::uint64_t* out = bits.data() + from;
-            std::fill(out, out + (to - from), ~std::uint64_t(0));
-            const std::uint32_t n = to - from;
-            for (std::uint16_t j : order)
-                if (!andInto(out, store_->slice(j) + from, n)) break;
+            chunkMatches(deleted + from, words, order, to - from, out);
             if (hideDeleted)
                 for (std::uint32_t w = 0; w < to - from; ++w) out[w] &= ~deleted[from + w];
         }

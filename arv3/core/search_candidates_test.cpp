@@ -173,7 +173,9 @@ TEST(KeptTexts, MarksAndOnePassAgreeWithTheTexts) {
         Records expected, scanned;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const bool holds = texts[i].find(needle) != std::string::npos;
-            if (holds) EXPECT_TRUE(RunMark::of(texts[i]).covers(mark)) << texts[i] << " " << needle;
+            if (holds) {
+                EXPECT_TRUE(RunMark::of(texts[i]).covers(mark)) << texts[i] << " " << needle;
+            }
             if (holds && i % 5 != 4) expected.push_back(std::uint32_t(i + 1));
         }
         kept->scan(needle, [&](std::uint32_t n) { scanned.push_back(n); });

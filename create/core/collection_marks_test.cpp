@@ -14,12 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using create::PairStep;
+using create::testing::contents;
 using create::testing::Row;
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The marks a killed step leaves over tables it had appended to (memos
 // included): what the check of the next step rolls back, keeps or refuses.

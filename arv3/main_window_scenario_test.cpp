@@ -127,8 +127,8 @@ TEST_F(Arv3Scenario, SettingABoxToItsStateLeavesIt) {
         run("set Win_1 Check_F71 .T.\nset Win_1 Check_F72 .F.\nset Win_1 Check_F72 .F.\n"
             "get Win_1 Check_F71\nget Win_1 Check_F72\nclose Win_1\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText;
-    EXPECT_EQ(res.lines, (std::vector<std::string>{"value Win_1.Check_F71=.T.",
-                                                   "value Win_1.Check_F72=.F."}));
+    EXPECT_EQ(res.lines,
+              (std::vector<std::string>{"value Win_1.Check_F71=.T.", "value Win_1.Check_F72=.F."}));
     EXPECT_EQ(storedStrictFlags(program()),
               (std::vector<bool>{true, false, true, true, true, true}));
 }

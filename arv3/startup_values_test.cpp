@@ -60,15 +60,15 @@ TEST(StartupValues, LeftoverUpdateFilesErased) {
     // The part files of killed downloads go too (those of a running process
     // stay), and nothing of another form.
     const std::string gone = "999999999", running = std::to_string(::getppid());
-    const std::vector<std::string> erased = {"upgrade.arv",  "UPGRADE2",
-                                             "arv3_upgrade", "new.arv",
+    const std::vector<std::string> erased = {"upgrade.arv",
+                                             "UPGRADE2",
+                                             "arv3_upgrade",
+                                             "new.arv",
                                              ".upgrade2.arv.part" + gone + "-0",
                                              ".arv3_upgrade.part" + gone + "-3"};
-    const std::vector<std::string> kept = {"keep.arv",
-                                           ".upgrade2.arv.part" + running + "-0",
-                                           ".upgrade2.arv.part" + gone,
-                                           ".arv3_upgrade.exe.part" + gone + "-0",
-                                           ".new.arv.part" + gone + "-0"};
+    const std::vector<std::string> kept = {
+        "keep.arv", ".upgrade2.arv.part" + running + "-0", ".upgrade2.arv.part" + gone,
+        ".arv3_upgrade.exe.part" + gone + "-0", ".new.arv.part" + gone + "-0"};
     for (const auto& names : {erased, kept})
         for (const std::string& name : names) std::ofstream(dir / name) << "x";
     eraseLeftoverUpdateFiles(dir.string() + "/");

@@ -25,11 +25,11 @@ std::vector<std::string> cutControls(const ScenarioResult& r) {
 // underscores of the settings dialogs is wider than its label by design. Any
 // other text cut off is a fault.
 const std::vector<std::string> kKnown = {
-    "Win_1.LABEL_C500",   "Win_help1.LABEL_01", "Win_help1.LABEL_02",  "Win_help1.LABEL_05",
-    "Win_help1.LABEL_06", "Win_help1.LABEL_08", "Win_help1.LABEL_09",  "Win_help1.LABEL_10",
+    "Win_1.LABEL_C500",    "Win_help1.LABEL_01", "Win_help1.LABEL_02", "Win_help1.LABEL_05",
+    "Win_help1.LABEL_06",  "Win_help1.LABEL_08", "Win_help1.LABEL_09", "Win_help1.LABEL_10",
     "Win_help1.LABEL_11a", "Win_help1.LABEL_13", "Win_help1.LABEL_19", "Win_help1.LABEL_20",
-    "Win_help2.LABEL_4",  "Win_let1.LABEL_1",   "Win_let1.LABEL_21",   "Win_let1.LABEL_23",
-    "Win_let1.Button_S01", "Win_SB.LABEL_E002", "Win_SP.LABEL_E002"};
+    "Win_help2.LABEL_4",   "Win_let1.LABEL_1",   "Win_let1.LABEL_21",  "Win_let1.LABEL_23",
+    "Win_let1.Button_S01", "Win_SB.LABEL_E002",  "Win_SP.LABEL_E002"};
 
 TEST_F(Arv3Scenario, OnlyTheKnownTextsAreCutOff) {
     FixtureCollection collection = sample();

@@ -24,8 +24,7 @@ namespace files = collection::files;
 namespace {
 
 bool writeResource(int resource, std::string_view calledName, bool program) {
-    const std::string name =
-        program ? os::programFileName(calledName) : std::string(calledName);
+    const std::string name = program ? os::programFileName(calledName) : std::string(calledName);
     return writeDeliveredFile(state().TEKDIR + name, resources::embeddedFile(resource), program)
         .ok();
 }

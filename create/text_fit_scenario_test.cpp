@@ -15,9 +15,8 @@ TEST_F(CreateScenario, EveryTextFitsItsControl) {
         "cutoff Win_A\npress Win_A Button_a01\ncutoff Win_cr\npress Win_cr Button_cr1\n"
         "press Win_A Button_a02\ncutoff Win1\npress Win1 btnButton4\n"
         "press Win_A Button_a10\ncutoff Win_name\nclose Win_name\n";
-    for (const char* step :
-         {"Button_a07", "Button_a08", "Button_a11", "Button_a12", "Button_a13", "Button_a15",
-          "Button_b07"})
+    for (const char* step : {"Button_a07", "Button_a08", "Button_a11", "Button_a12", "Button_a13",
+                             "Button_a15", "Button_b07"})
         scenario += std::string("press Win_A ") + step + "\ncutoff Win3\nclose Win3\n";
     scenario +=
         "press Win_A Button_b13\ncutoff win_1\nclose win_1\n"

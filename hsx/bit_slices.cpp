@@ -152,8 +152,8 @@ bool andInto(std::uint64_t* out, const std::uint64_t* s, std::uint32_t n) {
     __m128i left = _mm_setzero_si128();
     for (; w + 2 <= n; w += 2) {
         auto* o = reinterpret_cast<__m128i*>(out + w);
-        const __m128i v =
-            _mm_and_si128(_mm_loadu_si128(o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + w)));
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(o),
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + w)));
         _mm_storeu_si128(o, v);
         left = _mm_or_si128(left, v);
     }

@@ -34,7 +34,6 @@ std::vector<std::uint16_t> signatureSlices(const std::uint8_t* signature, unsign
 // search. All ones when no slice is listed. Stops reading slices once no
 // record is left (out is then all zero).
 void chunkMatches(const std::uint64_t* slices, std::size_t stride,
-                  const std::vector<std::uint16_t>& query, std::uint32_t words,
-                  std::uint64_t* out);
+                  const std::vector<std::uint16_t>& query, std::uint32_t words, std::uint64_t* out);
 
 }  // namespace hsx

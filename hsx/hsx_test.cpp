@@ -587,8 +587,10 @@ TEST_F(Hsx, CandidateBitsAreTheCandidatesOfTheWalk) {
                     EXPECT_EQ(HS_NEXT(h), 0);
                     // Half walked, the rest at once.
                     ASSERT_EQ(HS_SET(h, q), 1);
-                    std::vector<int> rest(walk.begin() + std::ptrdiff_t(walk.size() / 2), walk.end());
-                    for (std::size_t k = 0; k < walk.size() / 2; ++k) ASSERT_EQ(HS_NEXT(h), walk[k]);
+                    std::vector<int> rest(walk.begin() + std::ptrdiff_t(walk.size() / 2),
+                                          walk.end());
+                    for (std::size_t k = 0; k < walk.size() / 2; ++k)
+                        ASSERT_EQ(HS_NEXT(h), walk[k]);
                     EXPECT_EQ(candidateBits(h, bits), int(rest.size()));
                     EXPECT_EQ(setRecords(bits), rest) << keySize << hide << q << search;
                     HS_CLOSE(h);

@@ -49,8 +49,8 @@ bool Index::allocate(int bufferKb) {
 bool Index::roomForRuns(std::uint32_t bytes) {
     const std::uint32_t runs = std::max<std::uint32_t>(capacity_, bytes / rule_.size);
     if (!readOnly_ || room_ >= runs) return true;
-    std::unique_ptr<std::uint8_t[]> longer(new (std::nothrow) std::uint8_t[std::size_t(runs) *
-                                                                            rule_.size]);
+    std::unique_ptr<std::uint8_t[]> longer(new (std::nothrow)
+                                               std::uint8_t[std::size_t(runs) * rule_.size]);
     if (!longer) return false;
     buffer_ = std::move(longer);
     room_ = runs;

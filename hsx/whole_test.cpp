@@ -77,8 +77,8 @@ TEST(CheckIndex, TellsAWholeIndexFromEveryOther) {
             c.make(path);
             const IndexCheck check = checkIndex(path, c.records);
             EXPECT_EQ(check.fit, c.fit) << c.what << " " << searched;
-            const bool headerRead = c.fit == IndexFit::Whole || c.fit == IndexFit::OtherCount ||
-                                    c.fit == IndexFit::Cut;
+            const bool headerRead =
+                c.fit == IndexFit::Whole || c.fit == IndexFit::OtherCount || c.fit == IndexFit::Cut;
             if (headerRead) {
                 EXPECT_EQ(check.count, 3u) << c.what << " " << searched;
             }

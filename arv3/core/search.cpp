@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "arv3/core/document_rows.h"
-#include "arv3/core/search_candidates.h"
 #include "arv3/core/lead_index.h"
+#include "arv3/core/search_candidates.h"
 #include "arv3/core/search_filter.h"
 #include "arv3/core/search_lead.h"
 #include "arv3/core/search_run.h"

@@ -1,11 +1,11 @@
 #include "arv3/core/search_cache.h"
 
-#include "arv3/core/substring.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
+
+#include "arv3/core/substring.h"
 
 namespace arv3 {
 

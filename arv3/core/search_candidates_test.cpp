@@ -4,7 +4,6 @@
 #include "arv3/core/search_candidates.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,7 +65,14 @@ TEST_F(NarrowedSearch, KeepsWhatTheFiltersInTurnKeep) {
         int cap;
         Records found;
     } cases[] = {
-        {"country", [] { auto c = titleHolding("СПОСОБ"); c.CCOUNTRY = "RU"; return c; }(), 0, {2, 3}},
+        {"country",
+         [] {
+             auto c = titleHolding("СПОСОБ");
+             c.CCOUNTRY = "RU";
+             return c;
+         }(),
+         0,
+         {2, 3}},
         // The capped IPC filter keeps record 1 alone, which the country drops.
         {"capped filter first",
          [] {
@@ -75,28 +81,32 @@ TEST_F(NarrowedSearch, KeepsWhatTheFiltersInTurnKeep) {
              c.CCOUNTRY = "RU";
              return c;
          }(),
-         1, {}},
+         1,
+         {}},
         {"English title in small Cyrillic letters",
          [] {
              auto c = titleHolding("СПОСОБ");
              c.CF54EN = cp("кош");
              return c;
          }(),
-         0, {1}},
+         0,
+         {1}},
         {"English title in small Latin letters",
          [] {
              auto c = titleHolding("СПОСОБ");
              c.CF54EN = "FILT";
              return c;
          }(),
-         0, {2}},
+         0,
+         {2}},
         {"repaired applicant",
          [] {
              auto c = titleHolding("СПОСОБ");
              c.CZAYAV = "&#196;LPHA";
              return c;
          }(),
-         0, {2}},
+         0,
+         {2}},
         {"number and kind",
          [] {
              auto c = titleHolding("СПОСОБ");
@@ -104,7 +114,8 @@ TEST_F(NarrowedSearch, KeepsWhatTheFiltersInTurnKeep) {
              c.CF13 = "A";
              return c;
          }(),
-         0, {2, 3}},
+         0,
+         {2, 3}},
         // Every record a candidate: once their titles are kept, one pass over
         // them tests all.
         {"one letter", titleHolding("Ш"), 0, {2, 3}},
@@ -114,7 +125,8 @@ TEST_F(NarrowedSearch, KeepsWhatTheFiltersInTurnKeep) {
              c.CZAYAV = cp("ЛЮТИК ");
              return c;
          }(),
-         0, {3}},
+         0,
+         {3}},
     };
     SearchCache cache;
     for (const auto& c : cases) {

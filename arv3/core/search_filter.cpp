@@ -1,10 +1,9 @@
 #include "arv3/core/search_filter.h"
 
-#include "arv3/core/substring.h"
-
 #include <string>
 #include <string_view>
 
+#include "arv3/core/substring.h"
 #include "platform/text/codepage.h"
 
 namespace arv3 {

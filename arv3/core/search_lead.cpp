@@ -367,8 +367,7 @@ bool leadCandidates(SearchRun& run, SearchField f, std::vector<std::uint64_t>& b
     const std::size_t words = (std::size_t(records) + 63) / 64;
     if (bits.size() >= words) {
         bits.resize(words);
-        if (records % 64 && !bits.empty())
-            bits.back() &= ~std::uint64_t(0) >> (64 - records % 64);
+        if (records % 64 && !bits.empty()) bits.back() &= ~std::uint64_t(0) >> (64 - records % 64);
     }
     return true;
 }
@@ -409,8 +408,8 @@ void leadSearch(SearchRun& run, SearchField f, bool INDIVIDUAL) {
             return;
         }
         test.width = std::size_t(test.table->structure()[std::size_t(test.field)].width);
-        test.fromEntry = !rule.testOnUpperCase &&
-                         entryPlace(run.documents, testName, test.entryAt, test.width);
+        test.fromEntry =
+            !rule.testOnUpperCase && entryPlace(run.documents, testName, test.entryAt, test.width);
         // The trimmed upper-case test texts are kept for later searches.
         if (!test.fromEntry && test.width <= SearchCache::kWidestKeptField)
             test.kept = run.cache.column(testColumn(rule.testOnUpperCase, test.field), test.width,

@@ -68,7 +68,8 @@ table::Result<EntryReader> EntryReader::prepare(const table::Table& documents,
                                : nullptr;
         r.copies_.push_back({f, *i, rule.copyForm, kept});
     }
-    if (cache != nullptr) r.kept_ = cache->column(kEntryColumn, r.w11_ + r.w19_ + r.w13_ + r.w51_1_);
+    if (cache != nullptr)
+        r.kept_ = cache->column(kEntryColumn, r.w11_ + r.w19_ + r.w13_ + r.w51_1_);
     return r;
 }
 
@@ -96,16 +97,17 @@ table::Status EntryReader::readFields(std::string& out) const {
     const bool sideBySide = f19_ == f11_ + 1 && f13_ == f19_ + 1 && f51_1_ > f13_;
     for (const Copy& c : copies_) {
         std::string_view seen;
-        along = along || (c.kept != nullptr && c.index > f11_ && c.index < f51_1_ &&
-                          !c.kept->find(n, seen));
+        along = along ||
+                (c.kept != nullptr && c.index > f11_ && c.index < f51_1_ && !c.kept->find(n, seen));
     }
     if (along && sideBySide && !t.eof()) {
         if (table::Status s = t.readFields(f11_, f51_1_, piece_); !s) return s;
         for (const Copy& c : copies_) {
             if (c.kept == nullptr || c.index <= f11_ || c.index >= f51_1_) continue;
             const std::size_t at = t.fieldOffset(c.index) - o11_;
-            keepCopy(c, n, std::string_view(piece_).substr(
-                               at, std::size_t(t.structure()[std::size_t(c.index)].width)));
+            keepCopy(c, n,
+                     std::string_view(piece_).substr(
+                         at, std::size_t(t.structure()[std::size_t(c.index)].width)));
         }
         out.assign(piece_, 0, w11_ + w19_ + w13_);
         out.append(piece_, o51_1_ - o11_, w51_1_);

@@ -29,9 +29,9 @@ std::size_t findFrom(std::string_view text, std::size_t from, std::string_view n
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + mid));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + m - 1));
-        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(
-            _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, middle)),
-            _mm_cmpeq_epi8(c, end))));
+        unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, middle)),
+                          _mm_cmpeq_epi8(c, end))));
         while (mask) {
             const std::size_t at = i + unsigned(__builtin_ctz(mask));
             if (std::memcmp(t + at + 1, needle.data() + 1, m - 2) == 0) return at;

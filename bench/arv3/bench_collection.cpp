@@ -116,12 +116,12 @@ std::string fingerprint() {
     };
     for (std::uint32_t n = 1; n <= 500; ++n) {
         const DocumentText d = documentText(n);
-        for (const std::string* s : {&d.number, &d.country, &d.kind, &d.ipc, &d.title, &d.applicant})
+        for (const std::string* s :
+             {&d.number, &d.country, &d.kind, &d.ipc, &d.title, &d.applicant})
             mix(*s);
     }
-    for (collection::Structure fields :
-         {collection::Structure(collection::kDocumentRecord),
-          collection::Structure(collection::kUpperCaseRecord)})
+    for (collection::Structure fields : {collection::Structure(collection::kDocumentRecord),
+                                         collection::Structure(collection::kUpperCaseRecord)})
         for (const collection::FieldSpec& f : fields) {
             mix(f.name);
             mix(std::to_string(f.width));

@@ -28,7 +28,8 @@ void bindText(sqlite3_stmt* st, int index, const std::string& text) {
 // its own quotes doubled.
 std::string phrase(const std::string& cp1251) {
     std::string q = "\"";
-    for (char c : text::cp1251ToUtf8(cp1251)) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (char c : text::cp1251ToUtf8(cp1251))
+        q += c == '"' ? std::string("\"\"") : std::string(1, c);
     return q + "\"";
 }
 
@@ -58,8 +59,8 @@ bool TrigramIndex::open(const std::string& path) {
     }
     // Reads through a mapping of the whole file, a page cache of 256 MB,
     // sorting in memory, and the shared lock taken once and held.
-    return exec(db_, "PRAGMA mmap_size = 4294967296") &&
-           exec(db_, "PRAGMA cache_size = -262144") && exec(db_, "PRAGMA temp_store = MEMORY") &&
+    return exec(db_, "PRAGMA mmap_size = 4294967296") && exec(db_, "PRAGMA cache_size = -262144") &&
+           exec(db_, "PRAGMA temp_store = MEMORY") &&
            exec(db_, "PRAGMA locking_mode = EXCLUSIVE") && exec(db_, "PRAGMA query_only = 1");
 }
 

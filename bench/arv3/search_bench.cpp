@@ -239,7 +239,7 @@ struct SizeFigures {
     double warmOwn = 0, warmFts = 0;  // geometric means of the warm medians
     double firstOwn = 0, firstFts = 0;
     double openOwn = 0, openFts = 0;
-    double worstGroup = 0;      // the highest ratio of the warm medians of a group
+    double worstGroup = 0;       // the highest ratio of the warm medians of a group
     double worstFirstGroup = 0;  // the same of the first runs
     int firstAbove = 0;          // queries whose first run is slower than FTS5's
     long peakKb = 0;
@@ -265,10 +265,11 @@ struct Ratio {
 
 void printRow(const std::string& name, std::size_t rows, Ratio first, Ratio med, Ratio high,
               Ratio open) {
-    std::printf("%-16s %8zu | %8.3f %8.3f %6.2f | %8.3f %8.3f %6.2f | %8.3f %8.3f %6.2f | %8.2f %8.2f "
-                "%6.2f\n",
-                name.c_str(), rows, first.own, first.fts, first.ratio(), med.own, med.fts,
-                med.ratio(), high.own, high.fts, high.ratio(), open.own, open.fts, open.ratio());
+    std::printf(
+        "%-16s %8zu | %8.3f %8.3f %6.2f | %8.3f %8.3f %6.2f | %8.3f %8.3f %6.2f | %8.2f %8.2f "
+        "%6.2f\n",
+        name.c_str(), rows, first.own, first.fts, first.ratio(), med.own, med.fts, med.ratio(),
+        high.own, high.fts, high.ratio(), open.own, open.fts, open.ratio());
 }
 
 // Geometric means over `qs` of one figure of both engines.
@@ -420,17 +421,19 @@ bool runSize(std::uint32_t documents, const fs::path& data, SizeFigures& out) {
 
     if (std::getenv("SEARCH_BENCH_QUERIES"))
         for (std::size_t i = 0; i < mix.size(); ++i)
-            std::printf("query %-16s %-40s rows %6zu first %8.3f %8.3f median %8.3f %8.3f open %8.2f %8.2f\n",
-                        bench::mixGroups()[std::size_t(mix[i].group)].c_str(),
-                        bench::describe(mix[i]).c_str(), figures[i].rows, figures[i].ownFirst,
-                        figures[i].ftsFirst, median(figures[i].own), median(figures[i].fts),
-                        figures[i].ownOpen, figures[i].ftsOpen);
+            std::printf(
+                "query %-16s %-40s rows %6zu first %8.3f %8.3f median %8.3f %8.3f open %8.2f "
+                "%8.2f\n",
+                bench::mixGroups()[std::size_t(mix[i].group)].c_str(),
+                bench::describe(mix[i]).c_str(), figures[i].rows, figures[i].ownFirst,
+                figures[i].ftsFirst, median(figures[i].own), median(figures[i].fts),
+                figures[i].ownOpen, figures[i].ftsOpen);
     std::printf(
         "mix: %zu queries in %zu groups, %d warm rounds, both engines in turn, the same rows every "
         "run\n",
         mix.size(), bench::mixGroups().size(), kWarmRounds);
-    std::printf("%-16s %8s | %-22s | %-22s | %-22s | %-22s\n", "", "",
-                "first run ms", "warm median ms", "warm p95 ms", "open + first search ms");
+    std::printf("%-16s %8s | %-22s | %-22s | %-22s | %-22s\n", "", "", "first run ms",
+                "warm median ms", "warm p95 ms", "open + first search ms");
     std::printf("%-16s %8s | %8s %8s %6s | %8s %8s %6s | %8s %8s %6s | %8s %8s %6s\n", "group",
                 "rows", "own", "fts5", "ratio", "own", "fts5", "ratio", "own", "fts5", "ratio",
                 "own", "fts5", "ratio");
@@ -482,7 +485,8 @@ bool runSize(std::uint32_t documents, const fs::path& data, SizeFigures& out) {
         all, [](const QueryFigures& q) { return q.ownOpenProcess; },
         [](const QueryFigures& q) { return q.ftsOpenProcess; });
     std::printf(
-        "(geometric means of the queries; ratio own / FTS5; open: %d queries a group, each in a new "
+        "(geometric means of the queries; ratio own / FTS5; open: %d queries a group, each in a "
+        "new "
         "process, timed from the start of main; the same processes start to exit: %.2f / %.2f ms, "
         "ratio %.2f)\n",
         kOpenSamples, process.own, process.fts, process.ratio());
@@ -519,7 +523,8 @@ int main(int argc, char** argv) {
     }
 
     std::vector<std::uint32_t> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::uint32_t(std::strtoul(argv[i], nullptr, 10)));
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::uint32_t(std::strtoul(argv[i], nullptr, 10)));
     if (sizes.empty()) sizes = {10000, 100000, 300000};
     const fs::path data = dataFolder();
     std::printf("collections in %s\n", data.c_str());
@@ -550,12 +555,12 @@ int main(int argc, char** argv) {
         const auto verdict = [](bool holds) { return holds ? "holds" : "NOT REACHED"; };
         const double warm = f.warmOwn / f.warmFts, first = f.firstOwn / f.firstFts,
                      open = f.openOwn / f.openFts;
-        std::printf("%u: warm %.2f (<= 0.5 %s), worst group %.2f (<= 1 %s), first run %.2f, worst "
-                    "group %.2f (<= 1 %s), open %.2f (<= 1 %s), memory %.0f MB (< 150 %s)\n",
-                    f.documents, warm, verdict(warm <= 0.5), f.worstGroup,
-                    verdict(f.worstGroup <= 1), first, f.worstFirstGroup,
-                    verdict(f.worstFirstGroup <= 1), open, verdict(open <= 1), f.peakKb / 1024.0,
-                    verdict(f.peakKb < 150 * 1024));
+        std::printf(
+            "%u: warm %.2f (<= 0.5 %s), worst group %.2f (<= 1 %s), first run %.2f, worst "
+            "group %.2f (<= 1 %s), open %.2f (<= 1 %s), memory %.0f MB (< 150 %s)\n",
+            f.documents, warm, verdict(warm <= 0.5), f.worstGroup, verdict(f.worstGroup <= 1),
+            first, f.worstFirstGroup, verdict(f.worstFirstGroup <= 1), open, verdict(open <= 1),
+            f.peakKb / 1024.0, verdict(f.peakKb < 150 * 1024));
         if (i > 0 && figures[i - 1].documents >= 100000) {
             const SizeFigures& a = figures[i - 1];
             // The quotient of the two growths is that of the two sizes'

@@ -132,8 +132,8 @@ std::vector<std::string> noMatches(Drawer& d, int count) {
 
 const std::vector<std::string>& mixGroups() {
     static const std::vector<std::string> names = {
-        "substring 3-12", "frequent trigram", "frequent word",   "rare word", "no match",
-        "title+applicant", "title+country",   "applicant",       "number",
+        "substring 3-12",  "frequent trigram", "frequent word", "rare word", "no match",
+        "title+applicant", "title+country",    "applicant",     "number",
     };
     return names;
 }

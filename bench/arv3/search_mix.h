@@ -22,7 +22,7 @@ enum class Shape {
 };
 
 struct MixQuery {
-    int group = 0;       // index into mixGroups()
+    int group = 0;  // index into mixGroups()
     Shape shape = Shape::Title;
     std::string first;   // title, applicant or number (code page 1251, upper case)
     std::string second;  // applicant or country of the two-field shapes

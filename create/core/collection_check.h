@@ -17,8 +17,8 @@ namespace create {
 // stop box (code page 1251): a missing base.db1 beside the others, the
 // unfinished step, the pair check's text, a missing base.db2, "Не найдены
 // индексы: " with the index files that are missing and "Индексы не
-// соответствуют базе данных: " with those cut or built over another count. Changes nothing. Fails with the
-// table's error when base.db1 or base.db2 exists but cannot be opened.
+// соответствуют базе данных: " with those cut or built over another count. Changes nothing. Fails
+// with the table's error when base.db1 or base.db2 exists but cannot be opened.
 table::Result<std::optional<std::string>> collectionProblem();
 
 }  // namespace create

@@ -68,8 +68,7 @@ sql::Status PictureExport::exportRows(std::string_view query,
         const auto f19 = rows->value("f19");
         const auto f11 = rows->value("f11");
         if (!f19 || !f11) return missingColumn(f19 ? "f11" : "f19");
-        if (os::Status s = list.value.write(exportLine(*f19, *f11, row)); !s)
-            return fileFailure(s);
+        if (os::Status s = list.value.write(exportLine(*f19, *f11, row)); !s) return fileFailure(s);
         if (sql::Status s = rows->next(); !s.ok()) return s;
         if (os::Status s = picture.value.close(); !s) return fileFailure(s);
         if (afterRow) afterRow(row);

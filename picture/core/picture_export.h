@@ -35,9 +35,9 @@ class PictureExport {
     // rows done. Each file is replaced, never written through a link, and locked
     // while it is open: exchange.idx from its creation (after the query has
     // run) to the end. Fails on a connection or query the server refuses, a
-    // row without Draw (its draw<N> then stays empty), f19 or f11, a file that cannot be created or written,
-    // or a row that cannot be read; every file is then closed at once and what
-    // was written stays. The query's rows and the connection stay open after.
+    // row without Draw (its draw<N> then stays empty), f19 or f11, a file that cannot be created or
+    // written, or a row that cannot be read; every file is then closed at once and what was written
+    // stays. The query's rows and the connection stay open after.
     sql::Status exportRows(std::string_view query, const std::function<void(long rows)>& afterRow);
 
   private:

@@ -74,11 +74,10 @@ struct Shape {
 };
 
 constexpr Shape kShapes[] = {
-    {"press", 2, false},   {"set", 2, true},    {"select", 3, false}, {"dblclick", 3, false},
-    {"key", 1, true},      {"answer", 0, true}, {"get", 2, false},    {"dump", 2, false},
-    {"windows", 0, false}, {"close", 1, false}, {"sleep", 1, false},  {"waitfor", 3, true},
-    {"header", 3, false},  {"call", 1, true},     {"waittitle", 1, true},
-    {"cutoff", 1, false},
+    {"press", 2, false},   {"set", 2, true},    {"select", 3, false},   {"dblclick", 3, false},
+    {"key", 1, true},      {"answer", 0, true}, {"get", 2, false},      {"dump", 2, false},
+    {"windows", 0, false}, {"close", 1, false}, {"sleep", 1, false},    {"waitfor", 3, true},
+    {"header", 3, false},  {"call", 1, true},   {"waittitle", 1, true}, {"cutoff", 1, false},
 };
 
 Command parse(int lineNo, std::string line) {

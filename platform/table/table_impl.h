@@ -26,9 +26,9 @@ struct Table::Impl {
     bool bof = false;
     bool found = false;
     bool locked = false;
-    bool touched = false;          // written since open: the update date is due
-    bool countPending = false;     // the header's count lags the appended records
-    mutable bool damaged = false;  // a read found the file inconsistent: no more writes
+    bool touched = false;            // written since open: the update date is due
+    bool countPending = false;       // the header's count lags the appended records
+    mutable bool damaged = false;    // a read found the file inconsistent: no more writes
     mutable bool scattered = false;  // the system was told that reads jump about
     Condition condition;
     std::string scratch;

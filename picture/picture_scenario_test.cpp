@@ -100,8 +100,8 @@ class PictureScenario : public ::testing::Test {
 
 const std::regex kLog(
     "value Form1\\.Memo2=(Найдено \\d+ записей\\\\n)?"
-    "Выгрузка началась в \\d\\d:\\d\\d:\\d\\d UTC   \\d\\d\\.\\d\\d\\.\\d{4}\\\\n"
-    "Выгрузка закончилась в \\d\\d:\\d\\d:\\d\\d UTC   \\d\\d\\.\\d\\d\\.\\d{4}\\\\n"
+    "Выгрузка началась в \\d\\d:\\d\\d:\\d\\d   \\d\\d\\.\\d\\d\\.\\d{4}\\\\n"
+    "Выгрузка закончилась в \\d\\d:\\d\\d:\\d\\d   \\d\\d\\.\\d\\d\\.\\d{4}\\\\n"
     "Выгрузка продолжалась: 0ч\\.0мин\\.\\d+сек\\.");
 
 bool logged(const ScenarioResult& r, const std::string& countLine) {

@@ -7,8 +7,8 @@
 
 namespace os {
 
-// The time of day in the locale's long time format (UTF-8), "09:04:07 UTC" in
-// a Russian locale.
+// The time of day in the locale's long time format, with its seconds and
+// without a time zone (UTF-8): "09:04:07" in a Russian locale.
 std::string longTimeText(const LocalDateTime& when);
 
 // The date in the locale's short date format (UTF-8), "05.03.2024" in a

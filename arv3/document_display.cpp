@@ -45,15 +45,18 @@ std::uint32_t recordOfRow(int NPAR, const table::Table& MAINBASE) {
     return record;
 }
 
+// As the program's other alerts: its stop icon, no sound.
+void stopAlert(const kit::Text& text) {
+    kit::showBox({.icon = "STOP_ICO", .title = kit::cp("Ошибка"), .text = text, .sound = false});
+}
+
 // Both records are checked before either is marked, so that a table without
 // the twin never leaves the pair half deleted.
 void deleteDocument(std::uint32_t record) {
     table::Table& MAINBASE = tableOf(kDocumentArea);
     table::Table& RUSBASE = tableOf(kUpperCaseArea);
     if (MAINBASE.readOnly() || RUSBASE.readOnly()) {
-        kit::msgStop(kit::cp("Запись не может быть удалена: база данных открыта только для "
-                             "чтения."),
-                     kit::cp("Удаление записи"));
+        stopAlert(kit::cp("Запись не может быть удалена: база данных открыта только для чтения."));
         return;
     }
     if (!kit::msgYesNo(kit::cp("Удалить эту запись?"),
@@ -106,11 +109,9 @@ std::optional<bool> BROWSER_2(int NPAR) {
     if (!card.pageWritten) {
         // The system's reason names the hidden part file and is in English:
         // the user is told the page and what to look at instead.
-        kit::msgStop(
-            kit::cp("Не удалось записать карточку документа:") + "\r\n" +
-                kit::cp(cardPagePath(folder)) + "\r\n" +
-                kit::cp("Проверьте, есть ли место на диске и можно ли писать в эту папку."),
-            kit::cp("Ошибка"));
+        stopAlert(kit::cp("Не удалось записать карточку документа:") + "\r\n" +
+                  kit::cp(cardPagePath(folder)) + "\r\n" +
+                  kit::cp("Проверьте, есть ли место на диске и можно ли писать в эту папку."));
         return true;
     }
 

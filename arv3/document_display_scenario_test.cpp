@@ -105,7 +105,7 @@ TEST_F(ViewerScenario, UnwritableCardStartsNoViewer) {
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
     const auto told = std::count_if(res.lines.begin(), res.lines.end(), [](const std::string& l) {
         return l ==
-               "box stop|Ошибка|Не удалось записать карточку документа:\\n/proc/index.html\\n"
+               "box STOP_ICO|Ошибка|Не удалось записать карточку документа:\\n/proc/index.html\\n"
                "Проверьте, есть ли место на диске и можно ли писать в эту папку.";
     });
     EXPECT_EQ(told, 1) << res.output();
@@ -161,7 +161,7 @@ TEST_F(DeleteScenario, ReadOnlyRefuses) {
                         {{"OS_TEST_FREE_SPACE", "0"}, {"TMPDIR", (root / "tmp").string()}}));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
     EXPECT_TRUE(
-        res.hasLine("box stop|Удаление записи|Запись не может быть удалена: база данных "
+        res.hasLine("box STOP_ICO|Ошибка|Запись не может быть удалена: база данных "
                     "открыта только для чтения."))
         << res.stdoutText;
     EXPECT_FALSE(res.hasLine(kDeleteBox)) << res.stdoutText;

@@ -124,7 +124,7 @@ TEST_F(CleanUpScenario, UnequalCountsChangeNothing) {
         const ScenarioResult res = press(button);
         ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
         EXPECT_TRUE(
-            res.hasLine("box stop||Число записей base.db1 и base.db2 различается.\\n"
+            res.hasLine("box stop|Ошибка|Число записей base.db1 и base.db2 различается.\\n"
                         "base.db1: 4, base.db2: 2."))
             << res.stdoutText;
         EXPECT_FALSE(

@@ -4,6 +4,7 @@
 #include "create/core/collection_marks.h"
 #include "create/core/subset_move.h"
 #include "create/file_removal.h"
+#include "create/refusal.h"
 #include "platform/kit/kit.h"
 #include "platform/os/status.h"
 #include "platform/table/work_areas.h"
@@ -15,7 +16,7 @@ void BASE2TOBASE() {
     // The builder's own opens must not hold the files.
     table::WorkAreas::instance().closeAll();
     if (subsetCutUnfinished()) {
-        kit::msgStop(subsetCutUnfinishedText() + kit::cp(" Переименование не выполнено."));
+        refuse(subsetCutUnfinishedText() + kit::cp(" Переименование не выполнено."));
         return;
     }
     // The indexes and marks of the collection these tables replace go before
@@ -34,7 +35,7 @@ void BASE2TOBASE() {
     std::string text =
         kit::cp("Файл ") + move.file + kit::cp(why) + kit::cp(" Переименование не выполнено.");
     if (!move.reason.empty()) text += "\r\n" + kit::cp(move.reason);
-    kit::msgStop(text);
+    refuse(text);
 }
 
 namespace {

@@ -83,7 +83,7 @@ TEST_F(CreateScenario, SubsetBecomesTheCollectionWholeOrNotAtAll) {
         ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
         EXPECT_EQ(entries(work()), c.after);
         if (c.box) {
-            EXPECT_TRUE(res.hasLine(std::string("box stop||") + c.box)) << res.stdoutText;
+            EXPECT_TRUE(res.hasLine(std::string("box stop|Ошибка|") + c.box)) << res.stdoutText;
         } else {
             EXPECT_EQ(res.output().find("box "), std::string::npos) << res.output();
             EXPECT_EQ(pairRows(work()), (Strings{"a", "b"}));
@@ -98,7 +98,7 @@ TEST_F(CreateScenario, SubsetHeldByAnotherProgramIsNotMoved) {
     const ScenarioResult res = runScenario(run("press Win_A Button_b17\nclose Win_A\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
     EXPECT_TRUE(res.hasLine(
-        "box stop||Файл base2.db2 занят другой программой. Переименование не выполнено."))
+        "box stop|Ошибка|Файл base2.db2 занят другой программой. Переименование не выполнено."))
         << res.stdoutText;
     EXPECT_EQ(entries(work()), (Strings{"base2.db1", "base2.db2", "base2.fpt"}));
 }

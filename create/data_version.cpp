@@ -6,7 +6,7 @@
 
 #include "collection/files.h"
 #include "create/button_handlers.h"
-#include "create/core/collection_check.h"
+#include "create/core/collection_marks.h"
 #include "create/state.h"
 #include "platform/kit/kit.h"
 #include "platform/os/files.h"
@@ -55,6 +55,18 @@ std::vector<std::string> subFolders(const std::string& folder) {
     }
     std::reverse(names.begin(), names.end());
     return names;
+}
+
+// A sentence after a colon: its first letter in lower case (code page 1251).
+std::string lowerFirst(std::string text) {
+    if (text.empty()) return text;
+    auto c = static_cast<unsigned char>(text[0]);
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF))
+        c += 0x20;
+    else if (c == 0xA8)
+        c = 0xB8;  // Ё
+    text[0] = static_cast<char>(c);
+    return text;
 }
 
 }  // namespace
@@ -133,28 +145,24 @@ void SEE_VRS() {
 
 void SET_VRS() {
     kit::Routine r("SET_VRS");
-    // A collection left half built by a stopped step is not stamped for
-    // delivery, nor is anything else of this run.
-    std::string problems;
-    walkVersionTables({.settings = {}, .header = [&](table::Table&, const std::string& code) {
-                           const auto problem = orStop(collectionProblem());
-                           if (!problem) return;
-                           problems += (code == kOwnFolderCode ? kit::cp("Папка программы")
-                                                               : kit::cp("Папка ") + code) +
-                                       ": " + *problem + "\r\n";
-                       }});
-    if (!problems.empty()) {
-        kit::msgStop(problems + kit::cp("Версия не выставлена."), kit::cp("Ошибка"));
-        return;
-    }
     const double version = state().NVER;
     // A table without a record has nothing to stamp.
     const auto stamp = [version](table::Table& t) {
         const table::Status s = t.setNumber("NV", version);
         if (!s && s.code() != table::StatusCode::NoRecord) kit::runtimeError(kit::cp(s.message()));
     };
-    walkVersionTables(
-        {.settings = stamp, .header = [&](table::Table& t, const std::string&) { stamp(t); }});
+    // A collection that a stopped step left half built is not stamped for
+    // delivery; every other folder is, and the box names those left.
+    std::string unstamped;
+    walkVersionTables({.settings = stamp, .header = [&](table::Table& t, const std::string& code) {
+                           const auto unfinished = unfinishedStep();
+                           if (!unfinished) return stamp(t);
+                           unstamped += (code == kOwnFolderCode ? kit::cp("Папка программы")
+                                                                : kit::cp("Папка ") + code) +
+                                        ": " + lowerFirst(*unfinished) + "\r\n";
+                       }});
+    if (!unstamped.empty())
+        kit::msgStop(unstamped + kit::cp("Версия этих баз не выставлена."), kit::cp("Ошибка"));
 }
 
 namespace {

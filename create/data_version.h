@@ -38,9 +38,10 @@ std::string formatVersion(double version);
 void SEE_VRS();
 
 // Handler of Button_b16: writes the data version into NV of config.set and of
-// every base.set the walk reaches. Asks nothing; when a collection reached is
-// not whole (collectionProblem) a stop box names each such folder and its
-// problem, and nothing is stamped.
+// every base.set the walk reaches. Asks nothing and checks nothing of a
+// collection but the marks of a step that did not finish (unfinishedStep):
+// such a collection is not stamped, and after the walk one stop box names
+// each such folder, why and what to do.
 void SET_VRS();
 
 }  // namespace create

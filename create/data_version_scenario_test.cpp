@@ -6,6 +6,8 @@
 #include <string>
 
 #include "create/collection_fixture.h"
+#include "create/core/mark_file.h"
+#include "create/pair_fixture.h"
 #include "create/scenario_fixture.h"
 
 namespace {
@@ -17,6 +19,7 @@ using create::testing::makeEmptyIndexes;
 using create::testing::makeSettings;
 using create::testing::setNumber;
 using create::testing::storedNumber;
+using create::testing::touch;
 
 std::string named(const std::string& name) {
     std::string s = name;
@@ -107,38 +110,77 @@ TEST_F(CreateScenario, VersionOfTheProgramFolder) {
     EXPECT_DOUBLE_EQ(storedNumber(work() / "base.set", "NV"), 1.56);
 }
 
-// A collection without all of its eleven indexes is not stamped, nor is
-// anything else: the box names the missing files.
-TEST_F(CreateScenario, StampRefusesACollectionMissingAnIndex) {
+// The stamp checks nothing of a collection but the marks of a step that did
+// not finish: a new collection without indexes, a whole one and one whose
+// tables are out of step are stamped; those with the copy's mark or a merge
+// journal, sound or damaged, are not, and one box names them.
+TEST_F(CreateScenario, StampEveryFolderButThoseLeftUnfinished) {
+    makeSettings(work());
+    makeCollection(work(), "New");
+    const struct {
+        const char* folder;
+        const char* mark;  // file and bytes
+        std::string bytes;
+        const char* why;  // "" when stamped
+    } subs[] = {
+        {"2021", "", "", ""},
+        {"2020", "base.copy",
+         create::encodeMark({.stage = "copy", .documents = 0, .upper = 0, .source = 4}),
+         "перекодировка в utf8 не завершена. Запустите перекодировку заново."},
+        {"2019", "base.merge",
+         create::encodeMark({"between", 3, 0, 3, std::vector<create::PassedRun>{}}),
+         "объединение баз - 2 не выполнено. Выполните Объединение баз - 2."},
+        {"2018", "base.merge", "between\n0\n3\n",
+         "файл base.merge поврежден. Если записи base.db1 и base.db2 верны, удалите файл "
+         "base.merge; иначе восстановите базу из копии."},
+        {"2017", "", "", ""},
+    };
+    std::string box = "box stop|Ошибка|";
+    for (const auto& sub : subs) {
+        makeCollection(work() / sub.folder, sub.folder);
+        setNumber(work() / sub.folder / "base.set", "NV", 0);
+        if (*sub.mark) touch(work() / sub.folder / sub.mark, sub.bytes);
+        if (*sub.why) box += std::string("Папка ") + sub.folder + ": " + sub.why + "\\n";
+    }
+    makeEmptyIndexes(work() / "2021");
+    // base.db1 without its twin (a rename killed halfway) is no unfinished step.
+    fs::remove(work() / "2017" / "base.db2");
+    setNumber(work() / "base.set", "NV", 0);
+
+    const auto res = runScenario(run("press Win_A Button_b16\nclose Win_A\n"));
+    ASSERT_EQ(res.exitCode, 0) << res.stderrText << res.stdoutText;
+    EXPECT_EQ(create::testing::boxes(res),
+              std::vector<std::string>{box + "Версия этих баз не выставлена."})
+        << res.stdoutText;
+    EXPECT_DOUBLE_EQ(storedNumber(work() / "config.set", "NV"), 1.56);
+    EXPECT_DOUBLE_EQ(storedNumber(work() / "base.set", "NV"), 1.56);
+    for (const auto& sub : subs) {
+        SCOPED_TRACE(sub.folder);
+        EXPECT_DOUBLE_EQ(storedNumber(work() / sub.folder / "base.set", "NV"), *sub.why ? 0 : 1.56);
+        if (*sub.mark) {
+            EXPECT_EQ(create::testing::contents(work() / sub.folder / sub.mark), sub.bytes);
+        }
+    }
+}
+
+// The program folder's own collection left between the merges: config.set
+// and the sub-folders are stamped all the same.
+TEST_F(CreateScenario, StampPassesOverTheProgramFolderBetweenTheMerges) {
     makeSettings(work());
     makeCollection(work(), "Main");
-    makeEmptyIndexes(work());
     setNumber(work() / "base.set", "NV", 0);
-    for (const char* gone : {"i57en.hsx", "i72.hsx"}) fs::remove(work() / gone);
+    touch(work() / "base.merge", "between\n1\n0\n");
+    makeCollection(work() / "2021", "Sub");
+    setNumber(work() / "2021" / "base.set", "NV", 0);
     const auto res = runScenario(run("press Win_A Button_b16\nclose Win_A\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stderrText << res.stdoutText;
     EXPECT_TRUE(
-        res.hasLine("box stop|Ошибка|Папка программы: Не найдены индексы: i57en.hsx, "
-                    "i72.hsx.\\nВерсия не выставлена."))
+        res.hasLine("box stop|Ошибка|Папка программы: объединение баз - 2 не выполнено. "
+                    "Выполните Объединение баз - 2.\\nВерсия этих баз не выставлена."))
         << res.stdoutText;
     EXPECT_DOUBLE_EQ(storedNumber(work() / "base.set", "NV"), 0);
-    EXPECT_DOUBLE_EQ(storedNumber(work() / "config.set", "NV"), 0);
-}
-
-// A rename killed before base.db1 took its name leaves the other two files of
-// the subset under the collection's names: not a collection to stamp.
-TEST_F(CreateScenario, StampRefusesAHalfMovedSubset) {
-    makeSettings(work());
-    makeCollection(work(), "Main");
-    setNumber(work() / "base.set", "NV", 0);
-    fs::rename(work() / "base.db1", work() / "base2.db1");
-    const auto res = runScenario(run("press Win_A Button_b16\nclose Win_A\n"));
-    ASSERT_EQ(res.exitCode, 0) << res.stderrText << res.stdoutText;
-    EXPECT_TRUE(res.hasLine(
-        "box stop|Ошибка|Папка программы: Файл base.db1 не найден.\\nВерсия не выставлена."))
-        << res.stdoutText;
-    EXPECT_DOUBLE_EQ(storedNumber(work() / "base.set", "NV"), 0);
-    EXPECT_DOUBLE_EQ(storedNumber(work() / "config.set", "NV"), 0);
+    EXPECT_DOUBLE_EQ(storedNumber(work() / "config.set", "NV"), 1.56);
+    EXPECT_DOUBLE_EQ(storedNumber(work() / "2021" / "base.set", "NV"), 1.56);
 }
 
 // The naming window keeps base.set open; stamping still reaches it.

@@ -11,6 +11,7 @@
 #include "create/core/collection_marks.h"
 #include "create/core/delivery_files.h"
 #include "create/file_removal.h"
+#include "create/refusal.h"
 #include "create/state.h"
 #include "platform/kit/kit.h"
 #include "platform/os/file_names.h"
@@ -63,7 +64,7 @@ void deliver() {
     if (failed.empty()) return;
     std::string text = kit::cp("Не удалось записать:");
     for (const std::string& name : failed) text += "\r\n" + kit::cp(name);
-    kit::msgStop(text);
+    refuse(text);
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ void deliver() {
 void CR_OUTFILES() {
     kit::Routine r("CR_OUTFILES");
     if (copyUnfinished()) {
-        kit::msgStop(copyUnfinishedText() + "\r\n" + kit::cp("Внешние файлы не созданы."));
+        refuse(copyUnfinishedText() + "\r\n" + kit::cp("Внешние файлы не созданы."));
         return;
     }
     showConfirmWindow(deliver);

@@ -62,7 +62,9 @@ void copyAll(bool convertNames, const char* closingWords) {
         // The mark stays until every copied record is on disk: a copy killed
         // or stopped by a failure before then is known as unfinished.
         const bool marked = !staging->eof();
-        if (marked) check(startCopy(documents->recordCount(), upper->recordCount()));
+        if (marked)
+            check(
+                startCopy(documents->recordCount(), upper->recordCount(), staging->recordCount()));
         while (!staging->eof()) {
             check(copier->copy(*staging, *documents, *upper));
             check(staging->skip(1));

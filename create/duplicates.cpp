@@ -13,6 +13,7 @@
 #include "create/operation_window.h"
 #include "create/pair_check.h"
 #include "create/progress.h"
+#include "create/refusal.h"
 #include "create/state.h"
 #include "create/step_check.h"
 #include "platform/kit/kit.h"
@@ -90,7 +91,7 @@ void TO_DUBL2() {
     // Without a fitting index every record would seem to have no duplicate.
     if (!numberIndexFits(loaded, index, pair.documents)) {
         areas.closeAll();
-        kit::msgStop(
+        refuse(
             kit::cp("Индекс i11.hsx не соответствует base.db1. "
                     "Необходимо заново создать индексные файлы!"));
         return;

@@ -33,7 +33,7 @@ Row doc(const std::string& id, const std::string& number, const std::string& cou
 const char* const kRemovalDone =
     "box exclamation||Удаление дублей окончено.\\nНеобходимо заново создать индексные файлы!";
 const char* const kIndexUnfit =
-    "box stop||Индекс i11.hsx не соответствует base.db1. Необходимо заново создать индексные "
+    "box stop|Ошибка|Индекс i11.hsx не соответствует base.db1. Необходимо заново создать индексные "
     "файлы!";
 
 class DuplicateScenario : public CreateScenario {

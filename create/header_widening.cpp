@@ -5,6 +5,7 @@
 #include "collection/files.h"
 #include "create/button_handlers.h"
 #include "create/core/header_rebuild.h"
+#include "create/refusal.h"
 #include "create/step_check.h"
 #include "platform/kit/kit.h"
 #include "platform/table/work_areas.h"
@@ -26,11 +27,11 @@ void TMP_INCUT() {
     areas.closeAll();
     check(rebuilt.status());
     if (*rebuilt == HeaderRebuild::FieldsMissing) {
-        kit::msgStop(
+        refuse(
             kit::cp("В таблице base.set нет полей NAME, B_COUNT, L_ISLB, NV, NAME2. "
                     "Заголовок оставлен как есть."));
     } else if (*rebuilt == HeaderRebuild::NoRecord) {
-        kit::msgStop(kit::cp("В таблице base.set нет записи. Заголовок оставлен как есть."));
+        refuse(kit::cp("В таблице base.set нет записи. Заголовок оставлен как есть."));
     } else {
         check(replaceHeader(std::string(kScratchHeader), header));
     }

@@ -82,7 +82,7 @@ TEST_F(CreateScenario, HeaderWithoutItsFieldsOrRecordIsLeftAsItIs) {
         const std::string before = table::test::readFile(file.string());
         const ScenarioResult res = runScenario(run("press Win_A Button_b19\nclose Win_A\n"));
         ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
-        EXPECT_TRUE(res.hasLine(std::string("box stop||") + c.box)) << res.stdoutText;
+        EXPECT_TRUE(res.hasLine(std::string("box stop|Ошибка|") + c.box)) << res.stdoutText;
         EXPECT_EQ(table::test::readFile(file.string()), before);
         EXPECT_FALSE(fs::exists(work() / "base2.set"));
     }

@@ -357,8 +357,8 @@ TEST_F(ImportScenario, AnUnreadableSettingsFileOpensNoWindow) {
     settings("sqlserver=SRV1\nsqlpassword=clear-text\n");
     const ScenarioResult res = builder("press Win_A Button_a02\nwindows\nclose Win_A\n");
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
-    EXPECT_TRUE(
-        res.hasLine("box stop||create.ini, строка 2: пароль должен быть записан в виде b64:..."))
+    EXPECT_TRUE(res.hasLine(
+        "box stop|Ошибка|create.ini, строка 2: пароль должен быть записан в виде b64:..."))
         << res.stdoutText;
     EXPECT_FALSE(res.hasLine("window Win1\tИмпорт из базы SQL"));
 }
@@ -372,7 +372,7 @@ TEST_F(ImportScenario, PasswordsReadableByOthersAreRefused) {
     std::filesystem::permissions(file, std::filesystem::perms(0644));
     ScenarioResult res = builder(script);
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
-    EXPECT_TRUE(res.hasLine("box stop||Файл " + file +
+    EXPECT_TRUE(res.hasLine("box stop|Ошибка|Файл " + file +
                             " хранит пароли и доступен для чтения другим пользователям.\\n"
                             "Закройте им доступ: chmod 600 " +
                             file))

@@ -12,6 +12,7 @@
 #include "create/import_settings.h"
 #include "create/import_sql.h"
 #include "create/progress.h"
+#include "create/refusal.h"
 #include "create/state.h"
 #include "platform/kit/kit.h"
 #include "platform/sql/identifier.h"
@@ -182,7 +183,7 @@ void IMPORT_11() {
     }
     const ImportSettingsResult loaded = loadImportSettings();
     if (!loaded.settings) {
-        kit::msgStop(loaded.error);
+        refuse(loaded.error);
         return;
     }
     const ImportSettings& settings = *loaded.settings;
@@ -249,8 +250,7 @@ void TABLE_BROWSE1() {
         failure = importRows(profile);
     progressDone(kit::cp(". Импорт файла закончен."));
     driver.close(kResultArea);
-    if (!failure.empty())
-        kit::msgStop(kit::cp("Чтение таблицы прервано: ") + kit::maskSecrets(failure));
+    if (!failure.empty()) refuse(kit::cp("Чтение таблицы прервано: ") + kit::maskSecrets(failure));
 }
 
 void DISCONNECTDATABASE() {

@@ -296,7 +296,7 @@ TEST_F(IssueScenario, PairOfDifferentCountsReplacesNothing) {
     create::testing::writeTable(subsetTwins(), collection::kUpperCaseRecord, {issueTwin("old")});
     const ScenarioResult res = runOk(open() + space(1) + build() + kEnd);
     EXPECT_TRUE(
-        res.hasLine("box stop||Число записей base.db1 и base.db2 различается.\\n"
+        res.hasLine("box stop|Ошибка|Число записей base.db1 и base.db2 различается.\\n"
                     "base.db1: 3, base.db2: 1."))
         << res.stdoutText;
     EXPECT_FALSE(res.hasLine("box info||Найдено 0"));

@@ -1,15 +1,18 @@
 #include "create/merge.h"
 
+#include <optional>
 #include <string>
 
 #include "collection/files.h"
 #include "create/button_handlers.h"
 #include "create/core/collection_marks.h"
 #include "create/core/document_pair.h"
+#include "create/core/merge_take.h"
 #include "create/core/record_append.h"
 #include "create/operation_window.h"
 #include "create/pair_check.h"
 #include "create/progress.h"
+#include "create/refusal.h"
 #include "create/step_check.h"
 #include "platform/kit/kit.h"
 #include "platform/os/files.h"
@@ -23,15 +26,28 @@ namespace files = collection::files;
 constexpr const char* kSourceAlias = "table";
 constexpr const char* kTargetAlias = "MAINBASE";
 
+// The merge of the open window: what the second merge takes as the first
+// merge's journal says (nothing: a journal of an earlier build, or no
+// journal), and whether its appends are done.
+struct MergePlan {
+    std::optional<MergeTake> take;
+    bool done = false;
+};
+MergePlan plan;
+
+const char* const kPutBack =
+    "Верните base2.db1 и base2.db2, взятые объединением баз - 1, и выполните Объединение "
+    "баз - 2 снова.";
+
 bool sourceCutWhole() {
     if (!subsetCutUnfinished()) return true;
-    kit::msgStop(subsetCutUnfinishedText());
+    refuse(subsetCutUnfinishedText());
     return false;
 }
 
 bool firstMergeReady(table::Table& source, table::Table& target) {
     if (!os::fileExists(std::string(files::kSubsetUpperCaseTable))) {
-        kit::msgStop(
+        refuse(
             kit::cp("Файл base2.db2 не найден: записям base2.db1 не будет пары в base.db2. "
                     "Объединение не выполнено."));
         return false;
@@ -43,15 +59,29 @@ bool firstMergeReady(table::Table& source, table::Table& target) {
 bool secondMergeReady(table::Table& source, table::Table& target) {
     if (!pairIsWhole(*openForCheck(files::kSubsetDocumentTable), source)) return false;
     const auto documents = openForCheck(files::kDocumentTable);
-    const auto awaited = collectionPairReady(*documents, target, PairStep::SecondMerge);
-    if (!awaited) return false;
-    const auto twins = recordsToAppend(source);
+    const auto ready = collectionPairReady(*documents, target, PairStep::SecondMerge);
+    if (!ready) return false;
+    if (ready->take) {
+        const std::uint32_t was = ready->take->records, now = source.recordCount();
+        if (was == now) {
+            plan.take = ready->take;
+            return true;
+        }
+        refuse(kit::cp("Число записей base2.db2 изменилось после объединения баз - 1: было " +
+                       std::to_string(was) + ", стало " + std::to_string(now) +
+                       ". Ничего не изменено.\r\n" + kPutBack));
+        return false;
+    }
+    // Without the first merge's journal, or with one that does not say what
+    // it took: the twins as the walk finds them.
+    const auto twins = takeOf(source);
     check(twins.status());
-    if (*twins == *awaited) return true;
-    kit::msgStop(*awaited == 0
-                     ? kit::cp("Объединение баз - 1 не выполнено: base.db1 не ждёт записей "
-                               "base2.db2.")
-                     : *mergeMismatch(*documents, target, source, *twins));
+    if (twins->taken() == ready->awaitedTwins) return true;
+    refuse(ready->awaitedTwins == 0
+               ? kit::cp("Объединение баз - 1 не выполнено: base.db1 не ждет записей base2.db2. "
+                         "Выполните сначала Объединение баз - 1.")
+               : *mergeMismatch(*documents, target, source, twins->taken()) + "\r\n" +
+                     kit::cp(kPutBack));
     return false;
 }
 
@@ -63,6 +93,7 @@ void openMerge(std::string_view source, std::string_view target, void (*worker)(
     check(areas.use(1, std::string(target), kTargetAlias));
     table::Table& from = *areas.byAlias(kSourceAlias);
     table::Table& to = *areas.byAlias(kTargetAlias);
+    plan = {};
     const bool first = source == files::kSubsetDocumentTable;
     if (!(first ? firstMergeReady(from, to) : secondMergeReady(from, to))) {
         areas.closeAll();
@@ -87,21 +118,37 @@ void mergeAll(std::span<const std::string_view> fields, bool first) {
     auto& areas = table::WorkAreas::instance();
     table::Table* source = areas.byAlias(kSourceAlias);
     table::Table* target = areas.byAlias(kTargetAlias);
-    if (source && target && !source->eof()) {
-        auto appender = RecordAppender::make(*source, *target, fields);
-        check(appender.status());
-        const std::uint32_t other =
-            openForCheck(first ? files::kUpperCaseTable : files::kDocumentTable)->recordCount();
-        const std::uint32_t before = target->recordCount();
-        check(first ? startMerge(true, before, other) : startMerge(false, other, before));
-        while (!source->eof()) {
-            check(appender->append(*source, *target));
-            check(source->skip(1));
-            progressRow();
+    if (source && target && !plan.done) {
+        plan.done = true;
+        MergeTake take;
+        if (plan.take) {
+            take = *plan.take;
+        } else {
+            auto walked = takeOf(*source);
+            check(walked.status());
+            take = std::move(*walked);
         }
-        check(target->commit());
-        const std::uint32_t after = target->recordCount();
-        check(first ? finishMerge(after, other) : finishMerge(other, after));
+        if (take.taken() > 0) {
+            auto appender = RecordAppender::make(*source, *target, fields);
+            check(appender.status());
+            const std::uint32_t other =
+                openForCheck(first ? files::kUpperCaseTable : files::kDocumentTable)->recordCount();
+            const std::uint32_t before = target->recordCount();
+            const std::optional<MergeTake> journalTake = first ? take : plan.take;
+            check(first ? startFirstMerge(before, other, take)
+                        : startSecondMerge(other, before, journalTake));
+            // By number: a record is read whatever its deletion mark.
+            for (std::uint32_t n = take.next(0); n != 0; n = take.next(n)) {
+                source->goTo(n);
+                check(appender->append(*source, *target));
+                progressRow();
+            }
+            check(target->commit());
+            const std::uint32_t after = target->recordCount();
+            check(first ? finishMerge(after, other, journalTake)
+                        : finishMerge(other, after, journalTake));
+        }
+        source->goTo(0);  // at its end, as after a walk
     }
     progressDone(kit::cp(". Импорт файла закончен."));
 }

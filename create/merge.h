@@ -1,10 +1,13 @@
 // Merging the subset or merge pair into the collection: "Объединение баз - 1"
 // appends base2.db1 to base.db1, "Объединение баз - 2" base2.db2 to base.db2.
 // Source records are appended unmarked, in record order; while deleted records
-// are hidden, those marked deleted are passed over. Each merge keeps the merge
-// journal (collection_marks.h) while it appends, so that a merge killed midway
-// is rolled back by the next step that checks the pair, and the first leaves
-// the journal's "between" stage that the second takes the pair in.
+// are hidden, the first merge passes over those marked deleted, and the second
+// appends the twins of exactly the records the first took, as its journal
+// says, whatever the hiding and the marks of base2.db2 in its own run. Each
+// merge keeps the merge journal (collection_marks.h) while it appends, so that
+// a merge killed midway is rolled back by the next step that checks the pair,
+// and the first leaves the journal's "between" stage that the second takes
+// the pair in.
 #pragma once
 
 namespace create {
@@ -22,13 +25,13 @@ void ADD_BASE();
 
 // Handler of Button_b03: the same with base2.db2 and base.db2. The source
 // pair is checked as above; the collection's pair must stand as the first
-// merge leaves it (PairStep::SecondMerge), and the records this merge is to
-// append must be as many as base.db1 is ahead (without the first merge's
-// journal: none).
+// merge leaves it (PairStep::SecondMerge), base2.db2 must hold as many records
+// as base2.db1 held for the first merge, and without the first merge's
+// journal there must be nothing to append.
 void ADD_BASE2();
 
-// The workers: append from the source's current record to its end, counting
-// rows, then "Всего строк N. Импорт файла закончен.".
+// The workers: append what the merge takes, counting rows, then "Всего строк
+// N. Импорт файла закончен."; a second press appends nothing more.
 void PROC_TO_ADDBASE();
 void PROC_TO_ADDBASE2();
 

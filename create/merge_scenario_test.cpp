@@ -74,22 +74,86 @@ TEST_F(CreateScenario, MergesAppendSourceRecordsUnmarkedWithTheirPictures) {
     }
 }
 
-// Hiding switched on between the merges: the second would append fewer twins
-// than the first appended documents, and is refused.
-TEST_F(CreateScenario, SecondMergeRefusesTwinsOtherThanTheFirstMergeAppended) {
+// The second merge appends the twins of exactly the documents the first
+// appended, whatever the hiding is in its own run and whatever base2.db2's
+// marks say: across runs with the hiding switched on in one of them, and
+// with marks that differ between base2.db1 and base2.db2.
+TEST_F(CreateScenario, SecondMergeTwinsWhatTheFirstAppended) {
+    const std::string hiding = "press Win_A Button_a02\npress Win1 btnButton4\n";
+    using create::testing::Row;
+    using create::testing::twin;
+    const struct Case {
+        const char* name;
+        std::vector<Row> documents, twins;  // of base2
+        std::string first, second;          // scenario runs, each closing the builder
+        int total;
+        Strings rows;
+    } cases[] = {
+        {"hiding on for the second merge only",
+         {document("a"), document("b", true), document("c")},
+         {twin("a"), twin("b", true), twin("c")},
+         merge("Button_b02", 3),
+         hiding + merge("Button_b03", 3),
+         3,
+         {"1", "2", "a", "b", "c"}},
+        {"hiding on for the first merge only",
+         {document("a"), document("b", true), document("c")},
+         {twin("a"), twin("b", true), twin("c")},
+         hiding + merge("Button_b02", 2),
+         merge("Button_b03", 2),
+         2,
+         {"1", "2", "a", "c"}},
+        {"the document marked, its twin not",
+         {document("a"), document("b", true), document("c")},
+         {twin("a"), twin("b"), twin("c")},
+         hiding + merge("Button_b02", 2),
+         hiding + merge("Button_b03", 2),
+         2,
+         {"1", "2", "a", "c"}},
+        {"the twins marked, their documents not",
+         {document("a"), document("b"), document("c")},
+         {twin("a", true), twin("b"), twin("c", true)},
+         hiding + merge("Button_b02", 3),
+         hiding + merge("Button_b03", 3),
+         3,
+         {"1", "2", "a", "b", "c"}},
+    };
+    create::testing::writeTable(work() / "sp1.dbf", collection::kDocumentRecord, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writePair(work(), "base", {document("1"), document("2")});
+        create::testing::writeTable(work() / "base2.db1", collection::kDocumentRecord, c.documents);
+        create::testing::writeTable(work() / "base2.db2", collection::kUpperCaseRecord, c.twins);
+        for (const std::string& runLines : {c.first, c.second}) {
+            const ScenarioResult res = runScenario(run(runLines + "close Win_A\n"));
+            ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
+            EXPECT_TRUE(create::testing::boxes(res).empty()) << res.stdoutText;
+        }
+        EXPECT_EQ(column(work() / "base.db1", "F11"), c.rows);
+        Strings twins;
+        for (const std::string& id : c.rows) twins.push_back("R" + id);
+        EXPECT_EQ(column(work() / "base.db2", "F54R"), twins);
+        EXPECT_FALSE(fs::exists(work() / "base.merge"));
+    }
+}
+
+// base2.db2 changed between the merges: refused with what to do.
+TEST_F(CreateScenario, SecondMergeRefusesASourceChangedSinceTheFirst) {
     create::testing::writeTable(work() / "sp1.dbf", collection::kDocumentRecord, {});
     writePair(work(), "base", {document("1"), document("2")});
-    writePair(work(), "base2", {document("a"), document("b", true), document("c")});
-    const ScenarioResult res =
-        runScenario(run(merge("Button_b02", 3) + "press Win_A Button_a02\npress Win1 btnButton4\n" +
-                        "press Win_A Button_b03\nclose Win_A\n"));
+    writePair(work(), "base2", {document("a"), document("b"), document("c")});
+    ASSERT_EQ(runScenario(run(merge("Button_b02", 3) + "close Win_A\n")).exitCode, 0);
+    writePair(work(), "base2", {document("a"), document("b")});
+    const ScenarioResult res = runScenario(run("press Win_A Button_b03\nclose Win_A\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
     EXPECT_TRUE(
-        res.hasLine("box stop||Число записей base.db1 не равно сумме записей base.db2 и "
-                    "base2.db2.\\nbase.db1: 5, base.db2: 2, base2.db2: 2."))
+        res.hasLine("box stop|Ошибка|Число записей base2.db2 изменилось после объединения баз - 1: "
+                    "было 3, стало 2. Ничего не изменено.\\nВерните base2.db1 и base2.db2, взятые "
+                    "объединением баз - 1, и выполните Объединение баз - 2 снова."))
         << res.stdoutText;
     EXPECT_EQ(create::testing::recordCount(work() / "base.db1"), 5u);
     EXPECT_EQ(create::testing::recordCount(work() / "base.db2"), 2u);
+    EXPECT_TRUE(fs::exists(work() / "base.merge"));
 }
 
 // Without base2.db2 the documents merged would never get their twins.
@@ -100,7 +164,7 @@ TEST_F(CreateScenario, FirstMergeWithoutTheSourceTwinsIsRefused) {
     const ScenarioResult res = runScenario(run("press Win_A Button_b02\nwindows\nclose Win_A\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
     EXPECT_TRUE(
-        res.hasLine("box stop||Файл base2.db2 не найден: записям base2.db1 не будет пары "
+        res.hasLine("box stop|Ошибка|Файл base2.db2 не найден: записям base2.db1 не будет пары "
                     "в base.db2. Объединение не выполнено."))
         << res.stdoutText;
     EXPECT_FALSE(res.hasLine("window Win3\tДобавить")) << res.stdoutText;

@@ -8,6 +8,7 @@
 #include "create/core/diacritics.h"
 #include "create/core/scan_support.h"
 #include "create/pair_check.h"
+#include "create/refusal.h"
 #include "create/step_check.h"
 #include "platform/kit/kit.h"
 #include "platform/table/work_areas.h"
@@ -114,7 +115,7 @@ std::string openFailure(std::string_view file, const table::Status& s) {
 bool pairChecked(std::string_view twin) {
     auto upper = table::Table::open(std::string(twin));
     if (!upper) {
-        kit::msgStop(openFailure(twin, upper.status()));
+        refuse(openFailure(twin, upper.status()));
         return false;
     }
     return pairReady(current(), **upper);
@@ -128,7 +129,7 @@ void walk(std::string_view file, std::string_view twin, bool isCheck, bool (*f71
     auto& areas = table::WorkAreas::instance();
     areas.closeAll();
     if (const table::Status s = areas.use(1, std::string(file), kAlias); !s) {
-        kit::msgStop(openFailure(file, s));
+        refuse(openFailure(file, s));
         return;
     }
     if (!twin.empty() && !pairChecked(twin)) {

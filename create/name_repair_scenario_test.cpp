@@ -141,7 +141,8 @@ TEST_F(NameRepairScenario, CollectionCheckShowsEveryLetterInItsConvertedForm) {
 TEST_F(NameRepairScenario, MissingOrHeldTableIsNamedAndNothingChanges) {
     ScenarioResult res = press("press Win_A Button_a04\n");
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
-    EXPECT_EQ(boxes(res), (Strings{"box stop||Таблица sp1.dbf не найдена. Ничего не изменено."}));
+    EXPECT_EQ(boxes(res),
+              (Strings{"box stop|Ошибка|Таблица sp1.dbf не найдена. Ничего не изменено."}));
 
     create::testing::writePair(work(), "base", rows(true));
     const std::string before = table::test::readFile(db1().string());
@@ -151,7 +152,8 @@ TEST_F(NameRepairScenario, MissingOrHeldTableIsNamedAndNothingChanges) {
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
     EXPECT_EQ(
         boxes(res),
-        (Strings{"box stop||Таблица base.db1 занята другой программой. Ничего не изменено."}));
+        (Strings{
+            "box stop|Ошибка|Таблица base.db1 занята другой программой. Ничего не изменено."}));
     held.value().reset();
     EXPECT_EQ(table::test::readFile(db1().string()), before);
 }

@@ -21,7 +21,7 @@ void reportUnopened(const table::Status& s) {
         s.code() == table::StatusCode::NotFound
             ? "Файл base.set не найден в папке программы. Сначала создайте пустые базы."
             : "Файл base.set не удалось открыть: он занят другой программой или "
-              "повреждён.";
+              "поврежден.";
     kit::msgStop(kit::cp(text), kit::cp("Ошибка"));
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "create/core/document_pair.h"
+#include "create/refusal.h"
 #include "create/step_check.h"
 #include "platform/kit/kit.h"
 
@@ -11,20 +12,20 @@ namespace create {
 bool pairIsWhole(const table::Table& documents, const table::Table& upper) {
     const auto mismatch = pairMismatch(documents, upper);
     if (!mismatch) return true;
-    kit::msgStop(*mismatch);
+    refuse(*mismatch);
     return false;
 }
 
-std::optional<std::uint32_t> collectionPairReady(table::Table& documents, table::Table& upper,
+std::optional<PairReadiness> collectionPairReady(table::Table& documents, table::Table& upper,
                                                  PairStep step) {
     const auto readiness = readyCollectionPair(documents, upper, step);
     check(readiness.status());
     if (!readiness->restored.empty()) kit::msgInfo(readiness->restored);
     if (!readiness->ready()) {
-        kit::msgStop(readiness->refusal);
+        refuse(readiness->refusal);
         return std::nullopt;
     }
-    return readiness->awaitedTwins;
+    return *readiness;
 }
 
 bool pairReady(table::Table& documents, table::Table& upper) {

@@ -18,9 +18,10 @@ bool pairIsWhole(const table::Table& documents, const table::Table& upper);
 
 // readyCollectionPair over the collection's pair with its boxes: the
 // information box of what a killed step's mark undid, then the stop box of a
-// refusal. The base.db1 lead that the second merge is to fill, or nothing when
-// the step is refused. An engine error goes to the error handler.
-std::optional<std::uint32_t> collectionPairReady(table::Table& documents, table::Table& upper,
+// refusal. What the check found (for the second merge: what it is to
+// append), or nothing when the step is refused. An engine error goes to the
+// error handler.
+std::optional<PairReadiness> collectionPairReady(table::Table& documents, table::Table& upper,
                                                  PairStep step);
 
 // collectionPairReady for a step that takes only a whole pair.

@@ -45,7 +45,7 @@ struct Step {
     const char* name;
     std::string refused, goesOn;  // scenario lines, the builder closed after them
     std::vector<Layout> layouts;
-    std::string boxStart = "box stop||", boxEnd = "";
+    std::string boxStart = "box stop|Ошибка|";
 };
 
 std::string pairBox(const std::string& stem, int documents, int upper) {
@@ -55,7 +55,8 @@ std::string pairBox(const std::string& stem, int documents, int upper) {
 }
 
 std::string awaitsBox(int documents, int upper) {
-    return "Объединение баз - 2 не выполнено: base.db1 ждёт записей base2.db2.\\nbase.db1: " +
+    return "Объединение баз - 2 не выполнено: base.db1 ждет записей base2.db2. Выполните "
+           "Объединение баз - 2.\\nbase.db1: " +
            std::to_string(documents) + ", base.db2: " + std::to_string(upper) + ".";
 }
 
@@ -129,7 +130,7 @@ class PairRuleScenario : public CreateScenario {
                 runScenario(run((refused ? step.refused : step.goesOn) + "close Win_A\n"));
             ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
             if (refused) {
-                EXPECT_TRUE(res.hasLine(step.boxStart + l.box + step.boxEnd)) << res.stdoutText;
+                EXPECT_TRUE(res.hasLine(step.boxStart + l.box)) << res.stdoutText;
                 EXPECT_EQ(filesOf(work()), before);
                 continue;
             }
@@ -166,15 +167,11 @@ Step checkedAtStart(const char* name, const std::string& button, const std::stri
 
 // Every step that checks the collection's pair, as each refuses it.
 std::vector<Step> collectionSteps() {
-    Step stamp = plain("version stamp", "Button_b16");
-    stamp.boxStart = "box stop|Ошибка|Папка программы: ";
-    stamp.boxEnd = "\\nВерсия не выставлена.";
     const std::string subset = "press Win_A Button_b13\npress win_1 Btn_1\nclose win_1\n";
     Step cut{"subset", subset, subset, kCollectionLayouts};
     return {checkedAtOpen("copy", "Button_a05"),
             checkedAtOpen("catalogues", "Button_a11"),
             checkedAtOpen("indexes", "Button_a12"),
-            stamp,
             plain("empty documents", "Button_b05"),
             plain("one country", "Button_b06"),
             plain("pack", "Button_a16"),
@@ -188,12 +185,7 @@ std::vector<Step> collectionSteps() {
 }
 
 TEST_F(PairRuleScenario, EveryStepOverTheCollectionPair) {
-    for (Step step : collectionSteps()) {
-        // The stamp names the first merge's stage, not the counts.
-        if (std::string(step.name) == "version stamp")
-            step.layouts.back().box = "Объединение баз - 2 не выполнено.";
-        runStep(step);
-    }
+    for (const Step& step : collectionSteps()) runStep(step);
 }
 
 TEST_F(PairRuleScenario, Merges) {
@@ -216,17 +208,21 @@ TEST_F(PairRuleScenario, Merges) {
     // twins, no more and no less.
     const std::string unfit =
         "Файл base.merge не соответствует базе данных. Ничего не "
-        "изменено.\\nbase.merge: 4, 2; base.db1: 5, base.db2: 2.";
+        "изменено.\\nbase.merge: 4, 2; base.db1: 5, base.db2: 2.\\nЕсли записи base.db1 и "
+        "base.db2 верны, удалите файл base.merge; иначе восстановите базу из копии.";
+    const std::string putBack =
+        "\\nВерните base2.db1 и base2.db2, взятые объединением баз - 1, и выполните "
+        "Объединение баз - 2 снова.";
     runStep({"second merge",
              second,
              second + "close Win3\n",
              {
                  {{4, 2, 2, 2}, pairBox("base", 4, 2)},
                  {{2, 2, 2, 2},
-                  "Объединение баз - 1 не выполнено: base.db1 не ждёт записей "
-                  "base2.db2."},
+                  "Объединение баз - 1 не выполнено: base.db1 не ждет записей base2.db2. "
+                  "Выполните сначала Объединение баз - 1."},
                  {{5, 2, 2, 2}, unfit, {}, between(4, 2)},
-                 {{5, 2, 2, 2}, mergeBox(5, 2, 2), {}, between(5, 2)},
+                 {{5, 2, 2, 2}, mergeBox(5, 2, 2) + putBack, {}, between(5, 2)},
                  {{4, 2, 2, 3}, pairBox("base2", 2, 3), {}, between(4, 2)},
                  {{4, 2, 4, 2}, pairBox("base2", 4, 2), {}, between(4, 2)},
                  {{4, 2, 2, 2}, "", {4, 2, 2, 2}, between(4, 2)},
@@ -252,11 +248,7 @@ TEST_F(PairRuleScenario, FirstMergeOfOneDocumentThenEveryStep) {
         const auto before = filesOf(work());
         const ScenarioResult res = runScenario(run(step.refused + "close Win_A\n"));
         ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
-        const bool stamp = std::string(step.name) == "version stamp";
-        EXPECT_TRUE(res.hasLine(step.boxStart +
-                                (stamp ? "Объединение баз - 2 не выполнено." : awaitsBox(4, 3)) +
-                                step.boxEnd))
-            << res.stdoutText;
+        EXPECT_TRUE(res.hasLine(step.boxStart + awaitsBox(4, 3))) << res.stdoutText;
         EXPECT_EQ(filesOf(work()), before);
     }
     const ScenarioResult res = runScenario(

@@ -30,11 +30,9 @@ TEST_F(CreateScenario, StepsRefuseTablesThatDoNotPairUp) {
         const char* button;
         std::string line;
     } cases[] = {
-        {"copy", "Button_a05", "box stop||" + box},
-        {"catalogues", "Button_a11", "box stop||" + box},
-        {"indexes", "Button_a12", "box stop||" + box},
-        {"version stamp", "Button_b16",
-         "box stop|Ошибка|Папка программы: " + box + "\\nВерсия не выставлена."},
+        {"copy", "Button_a05", "box stop|Ошибка|" + box},
+        {"catalogues", "Button_a11", "box stop|Ошибка|" + box},
+        {"indexes", "Button_a12", "box stop|Ошибка|" + box},
     };
     const fs::path old = fs::current_path();
     fs::current_path(work());

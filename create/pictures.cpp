@@ -10,6 +10,7 @@
 #include "create/operation_window.h"
 #include "create/pair_check.h"
 #include "create/progress.h"
+#include "create/refusal.h"
 #include "create/state.h"
 #include "platform/kit/kit.h"
 #include "platform/os/file_names.h"
@@ -71,7 +72,7 @@ void IMPORT_12() {
     kit::Routine r("IMPORT_12");
     if (!os::fileExists(os::programFileName(kPictureTool))) EXEUP();
     if (!os::startProgram(state().TEKDIR, kPictureTool, {}))
-        kit::msgStop(kit::cp("Не удалось запустить picture"));
+        refuse(kit::cp("Не удалось запустить picture"));
 }
 
 void DRAW1_0() {

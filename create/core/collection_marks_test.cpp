@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "create/collection_fixture.h"
+#include "create/core/mark_file.h"
 #include "create/document_rows_fixture.h"
 #include "platform/text/codepage.h"
 
@@ -16,6 +17,42 @@ namespace fs = std::filesystem;
 using create::PairStep;
 using create::testing::contents;
 using create::testing::Row;
+
+std::string journal(const char* stage, std::uint32_t documents, std::uint32_t upper,
+                    std::uint32_t source, std::vector<create::PassedRun> passed) {
+    return create::encodeMark({stage, documents, upper, source, std::move(passed)});
+}
+
+std::string first(std::uint32_t documents, std::uint32_t upper, std::uint32_t source) {
+    return journal("first", documents, upper, source, {});
+}
+
+std::string copy(std::uint32_t documents, std::uint32_t upper, std::uint32_t source) {
+    return create::encodeMark(
+        {.stage = "copy", .documents = documents, .upper = upper, .source = source});
+}
+
+// The mark with its first count one higher, its check left as it was.
+std::string changed(std::string mark) {
+    ++mark[mark.find('\n') + 1];
+    return mark;
+}
+
+const std::string kHelp = "Если записи base.db1 и base.db2 верны, удалите файл ";
+
+std::string unfit(const std::string& file, const std::string& counts) {
+    return "Файл " + file + " не соответствует базе данных. Ничего не изменено.\r\n" + file + ": " +
+           counts + "\r\n" + kHelp + file + "; иначе восстановите базу из копии.";
+}
+
+std::string damaged(const std::string& file) {
+    return "Файл " + file + " поврежден. Ничего не изменено.\r\n" + kHelp + file +
+           "; иначе восстановите базу из копии.";
+}
+
+const std::string awaits =
+    "Объединение баз - 2 не выполнено: base.db1 ждет записей base2.db2. Выполните Объединение "
+    "баз - 2.\r\nbase.db1: 4, base.db2: 2.";
 
 // The marks a killed step leaves over tables it had appended to (memos
 // included): what the check of the next step rolls back, keeps or refuses.
@@ -31,48 +68,85 @@ TEST(CollectionMarks, ThePairIsRolledBackOnlyAsItsMarkSays) {
         int documentsAfter, upperAfter;
         std::string markAfter;  // "" when it is gone
         std::uint32_t awaited = 0;
+        bool take = false;  // the readiness carries what the first merge took
     } cases[] = {
-        {"first merge killed", "base.merge", "first\n2\n2\n", 4, 2, PairStep::Other,
+        {"first merge killed", "base.merge", first(2, 2, 2), 4, 2, PairStep::Other,
          "Объединение баз - 1 было прервано. Добавленные записи удалены.\r\nbase.db1: 2, "
          "base.db2: 2.",
          "", 2, 2, ""},
-        {"second merge killed", "base.merge", "second\n4\n2\n", 4, 3, PairStep::SecondMerge,
+        {"first merge killed, journal of an earlier build", "base.merge", "first\n2\n2\n", 4, 2,
+         PairStep::Other,
+         "Объединение баз - 1 было прервано. Добавленные записи удалены.\r\nbase.db1: 2, "
+         "base.db2: 2.",
+         "", 2, 2, ""},
+        {"second merge killed", "base.merge", journal("second", 4, 2, 3, {{2, 2}}), 4, 3,
+         PairStep::SecondMerge,
          "Объединение баз - 2 было прервано. Добавленные записи удалены.\r\nbase.db1: 4, "
          "base.db2: 2.",
-         "", 4, 2, "between\n4\n2\n", 2},
-        {"between, another step", "base.merge", "between\n4\n2\n", 4, 2, PairStep::Other, "",
-         "Объединение баз - 2 не выполнено: base.db1 ждёт записей base2.db2.\r\nbase.db1: 4, "
-         "base.db2: 2.",
-         4, 2, "between\n4\n2\n"},
-        {"journal beyond the tables", "base.merge", "first\n5\n5\n", 4, 4, PairStep::Other, "",
-         "Файл base.merge не соответствует базе данных. Ничего не изменено.\r\nbase.merge: 5, 5; "
-         "base.db1: 4, base.db2: 4.",
-         4, 4, "first\n5\n5\n"},
+         "", 4, 2, journal("between", 4, 2, 3, {{2, 2}}), 2, true},
+        {"between, another step", "base.merge", journal("between", 4, 2, 2, {}), 4, 2,
+         PairStep::Other, "", awaits, 4, 2, journal("between", 4, 2, 2, {})},
+        {"between, the second merge", "base.merge", journal("between", 4, 2, 2, {}), 4, 2,
+         PairStep::SecondMerge, "", "", 4, 2, journal("between", 4, 2, 2, {}), 2, true},
+        {"between of an earlier build", "base.merge", "between\n4\n2\n", 4, 2,
+         PairStep::SecondMerge, "", "", 4, 2, "between\n4\n2\n", 2},
+        {"journal beyond the tables", "base.merge", first(5, 5, 5), 4, 4, PairStep::Other, "",
+         unfit("base.merge", "5, 5; base.db1: 4, base.db2: 4."), 4, 4, first(5, 5, 5)},
         // Tables that the killed step cannot have left, as a copy put back
         // by hand: its mark does not describe them, and cuts nothing.
-        {"first merge's journal, base.db2 grown", "base.merge", "first\n2\n2\n", 4, 4,
-         PairStep::Other, "",
-         "Файл base.merge не соответствует базе данных. Ничего не изменено.\r\nbase.merge: 2, 2; "
-         "base.db1: 4, base.db2: 4.",
-         4, 4, "first\n2\n2\n"},
-        {"second merge's journal, base.db1 grown", "base.merge", "second\n4\n2\n", 5, 3,
-         PairStep::SecondMerge, "",
-         "Файл base.merge не соответствует базе данных. Ничего не изменено.\r\nbase.merge: 4, 2; "
-         "base.db1: 5, base.db2: 3.",
-         5, 3, "second\n4\n2\n"},
-        {"copy's mark, base.db1 two ahead", "base.copy", "copy\n1\n1\n", 3, 1, PairStep::Copy, "",
-         "Файл base.copy не соответствует базе данных. Ничего не изменено.\r\nbase.copy: 1, 1; "
-         "base.db1: 3, base.db2: 1.",
-         3, 1, "copy\n1\n1\n"},
-        {"damaged journal", "base.merge", "first\n2\n", 4, 2, PairStep::Other, "",
-         "Файл base.merge повреждён. Ничего не изменено.", 4, 2, "first\n2\n"},
-        {"copy killed, another step", "base.copy", "copy\n1\n1\n", 3, 2, PairStep::Other, "",
+        {"first merge's journal, base.db2 grown", "base.merge", first(2, 2, 2), 4, 4,
+         PairStep::Other, "", unfit("base.merge", "2, 2; base.db1: 4, base.db2: 4."), 4, 4,
+         first(2, 2, 2)},
+        {"first merge's journal, base.db1 grown past what it takes", "base.merge", first(2, 2, 1),
+         4, 2, PairStep::Other, "", unfit("base.merge", "2, 2; base.db1: 4, base.db2: 2."), 4, 2,
+         first(2, 2, 1)},
+        {"second merge's journal, base.db1 grown", "base.merge", journal("second", 4, 2, 2, {}), 5,
+         3, PairStep::SecondMerge, "", unfit("base.merge", "4, 2; base.db1: 5, base.db2: 3."), 5, 3,
+         journal("second", 4, 2, 2, {})},
+        {"second merge's journal, base.db2 past base.db1", "base.merge",
+         journal("second", 4, 2, 2, {}), 4, 5, PairStep::SecondMerge, "",
+         unfit("base.merge", "4, 2; base.db1: 4, base.db2: 5."), 4, 5,
+         journal("second", 4, 2, 2, {})},
+        {"copy's mark, base.db1 two ahead", "base.copy", copy(1, 1, 5), 3, 1, PairStep::Copy, "",
+         unfit("base.copy", "1, 1; base.db1: 3, base.db2: 1."), 3, 1, copy(1, 1, 5)},
+        {"copy's mark, more copied than its source holds", "base.copy", copy(1, 1, 1), 3, 2,
+         PairStep::Copy, "", unfit("base.copy", "1, 1; base.db1: 3, base.db2: 2."), 3, 2,
+         copy(1, 1, 1)},
+        // Marks that no step can have written, or whose bytes changed: refused
+        // as damaged whatever the tables.
+        {"journal cut short", "base.merge", "first\n2\n", 4, 2, PairStep::Other, "",
+         damaged("base.merge"), 4, 2, "first\n2\n"},
+        {"first merge from a pair out of step", "base.merge", "first\n0\n3\n", 3, 3,
+         PairStep::Other, "", damaged("base.merge"), 3, 3, "first\n0\n3\n"},
+        {"first merge's journal with a digit lost", "base.merge", "first\n3\n30\n", 30, 30,
+         PairStep::Other, "", damaged("base.merge"), 30, 30, "first\n3\n30\n"},
+        {"checked first merge from a pair out of step", "base.merge", first(0, 3, 3), 3, 3,
+         PairStep::Other, "", damaged("base.merge"), 3, 3, first(0, 3, 3)},
+        {"checked journal with a byte changed", "base.merge", changed(first(2, 2, 2)), 4, 2,
+         PairStep::Other, "", damaged("base.merge"), 4, 2, changed(first(2, 2, 2))},
+        {"between, lead other than what the first merge took", "base.merge",
+         journal("between", 4, 2, 3, {}), 4, 2, PairStep::SecondMerge, "", damaged("base.merge"), 4,
+         2, journal("between", 4, 2, 3, {})},
+        {"between, passed runs past the source", "base.merge",
+         journal("between", 4, 2, 3, {{3, 4}}), 4, 2, PairStep::SecondMerge, "",
+         damaged("base.merge"), 4, 2, journal("between", 4, 2, 3, {{3, 4}})},
+        {"between of an earlier build, base.db1 not ahead", "base.merge", "between\n2\n2\n", 2, 2,
+         PairStep::SecondMerge, "", damaged("base.merge"), 2, 2, "between\n2\n2\n"},
+        {"copy's mark from a pair out of step", "base.copy", "copy\n1\n2\n", 3, 2, PairStep::Copy,
+         "", damaged("base.copy"), 3, 2, "copy\n1\n2\n"},
+        {"a merge stage in the copy's mark", "base.copy", first(1, 1, 1), 3, 2, PairStep::Copy, "",
+         damaged("base.copy"), 3, 2, first(1, 1, 1)},
+        {"copy killed, another step", "base.copy", copy(1, 1, 5), 3, 2, PairStep::Other, "",
          "Перекодировка в utf8 не завершена: в base.db1 и base.db2 только часть записей "
          "sp1.dbf. Запустите перекодировку заново.",
-         3, 2, "copy\n1\n1\n"},
-        {"copy killed, the next copy", "base.copy", "copy\n1\n1\n", 3, 2, PairStep::Copy,
+         3, 2, copy(1, 1, 5)},
+        {"copy killed, the next copy", "base.copy", copy(1, 1, 5), 3, 2, PairStep::Copy,
          "Перекодировка в utf8 была прервана. Добавленные записи удалены, перекодировка "
-         "начнётся сначала.\r\nbase.db1: 1, base.db2: 1.",
+         "начнется сначала.\r\nbase.db1: 1, base.db2: 1.",
+         "", 1, 1, ""},
+        {"copy killed, mark of an earlier build", "base.copy", "copy\n1\n1\n", 3, 2, PairStep::Copy,
+         "Перекодировка в utf8 была прервана. Добавленные записи удалены, перекодировка "
+         "начнется сначала.\r\nbase.db1: 1, base.db2: 1.",
          "", 1, 1, ""},
         {"no mark, one ahead", "", "", 4, 3, PairStep::Other, "",
          "Число записей base.db1 и base.db2 различается.\r\nbase.db1: 4, base.db2: 3.", 4, 3, ""},
@@ -105,6 +179,7 @@ TEST(CollectionMarks, ThePairIsRolledBackOnlyAsItsMarkSays) {
             EXPECT_EQ(r->restored, text::utf8ToCp1251(c.restored));
             EXPECT_EQ(r->refusal, text::utf8ToCp1251(c.refusal));
             EXPECT_EQ(r->awaitedTwins, c.awaited);
+            EXPECT_EQ(r->take.has_value(), c.take);
         }
         if (*c.file) {
             EXPECT_EQ(contents(c.file), c.markAfter);

@@ -93,12 +93,4 @@ table::Status RecordAppender::append(const table::Table& source, table::Table& t
     return appendRead(target, table::CountWrite::Now);
 }
 
-table::Result<std::uint32_t> recordsToAppend(table::Table& source) {
-    std::uint32_t n = 0;
-    table::Status s = source.goTop();
-    for (; s && !source.eof(); s = source.skip(1)) ++n;
-    if (!s) return s;
-    return n;
-}
-
 }  // namespace create

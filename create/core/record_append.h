@@ -20,11 +20,6 @@ namespace create {
 extern const std::span<const std::string_view> kMergedDocumentFields;
 extern const std::span<const std::string_view> kMergedUpperCaseFields;
 
-// The records a merge takes from `source`: from its top to its end by the
-// table layer's skip, so that records marked deleted are not counted while
-// they are hidden. Leaves the source at its end.
-table::Result<std::uint32_t> recordsToAppend(table::Table& source);
-
 class RecordAppender {
   public:
     // Every listed field must exist in both tables with the same type

@@ -17,8 +17,21 @@ namespace {
 
 constexpr long kNetworkTimeoutMs = 60000;
 
-void notConnected(const char* title) {
+Exchange notConnected(const char* title) {
     kit::msgExclamation(kit::cp("Соединение не установлено"), kit::cp(title));
+    return Exchange::notConnected;
+}
+
+Exchange downloaded(ftp::Download outcome) {
+    switch (outcome) {
+        case ftp::Download::done:
+            return Exchange::done;
+        case ftp::Download::tooLarge:
+            return Exchange::tooLarge;
+        case ftp::Download::failed:
+            break;
+    }
+    return Exchange::failed;
 }
 
 // A new letter file of CLETTERTEXT in the card folder; its path.
@@ -31,23 +44,21 @@ std::string writeLetter(const ProgramState& s) {
     return path;
 }
 
-void transfer(ftp::Client& client, int WAY, const std::string& letter) {
+Exchange transfer(ftp::Client& client, int WAY, const std::string& letter) {
     switch (WAY) {
         case kWayVersionFile:
-            (void)client.download(kVersionFile, versionFilePath(), kVersionFileLimit);
-            break;
+            return downloaded(client.download(kVersionFile, versionFilePath(), kVersionFileLimit));
         case kWayUpdater:
-            (void)client.download(kUpdater, updaterPath(), kUpdaterLimit);
-            break;
+            return downloaded(client.download(kUpdater, updaterPath(), kUpdaterLimit));
         case kWayLetter:
             if (client.upload(letter)) {
                 kit::msgExclamation(kit::cp("Сообщение отправлено."), "");
-            } else {
-                kit::msgExclamation(kit::cp("Не удалось отправить сообщение!"), kit::cp("Ошибка"));
+                return Exchange::done;
             }
-            break;
+            kit::msgExclamation(kit::cp("Не удалось отправить сообщение!"), kit::cp("Ошибка"));
+            return Exchange::failed;
         default:
-            break;
+            return Exchange::failed;
     }
 }
 
@@ -61,7 +72,7 @@ std::string versionFilePath() {
     return os::resolveName(state().TEKDIR, kVersionFile);
 }
 
-void FTPCONNECT(int WAY) {
+Exchange FTPCONNECT(int WAY) {
     kit::Routine r("FTPCONNECT");
     const ProgramState& s = state();
     const InstallationSettings settings = readInstallationSettings(s.TEKDIR);
@@ -79,12 +90,10 @@ void FTPCONNECT(int WAY) {
     if (!client) return notConnected("Ошибка 2");
     client->setTimeout(kNetworkTimeoutMs);
     client->setPassive(true);
-    if (client->open()) {
-        transfer(*client, WAY, letter);
-    } else {
-        notConnected("Ошибка 3");
-    }
+    const Exchange outcome =
+        client->open() ? transfer(*client, WAY, letter) : notConnected("Ошибка 3");
     client->close();
+    return outcome;
 }
 
 }  // namespace arv3

@@ -19,13 +19,22 @@ inline constexpr const char* kUpdater = "arv3_upgrade.exe";
 inline constexpr std::uint64_t kVersionFileLimit = 4 * 1024;
 inline constexpr std::uint64_t kUpdaterLimit = std::uint64_t{256} << 20;
 
+// What became of an exchange.
+enum class Exchange {
+    notConnected,  // no connection or no login; the user was told
+    done,          // the file arrived whole, or the letter was sent
+    failed,        // the transfer failed
+    tooLarge,      // a download refused for its size
+};
+
 // Host, user and password come from arv3.ini (installation_settings.h) and
 // travel as UTF-8. Tells the user "Соединение не установлено" titled "Ошибка 1"
 // when they cannot form the connection address (or the port setting is not a
 // port), "Ошибка 2" when no client can be made, "Ошибка 3" when connecting or
-// logging in fails; for a letter the outcome of the upload. Downloads report
-// nothing. The password is never shown, logged or written.
-void FTPCONNECT(int WAY);
+// logging in fails; for a letter the outcome of the upload. Downloads tell
+// nothing: their outcome is returned for the caller to tell. The password is
+// never shown, logged or written.
+Exchange FTPCONNECT(int WAY);
 
 // Path of the downloaded updater in the program folder.
 std::string updaterPath();

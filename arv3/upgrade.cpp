@@ -41,24 +41,42 @@ std::optional<double> announcedVersion() {
     return file ? leadingNumber(file.value) : std::nullopt;
 }
 
+// No updater stays to be run at shut-down.
+void dropUpdater() {
+    std::error_code ec;
+    std::filesystem::remove(updaterPath(), ec);
+    state().LUPGRADE = false;
+}
+
+// Tells why the updater did not arrive; a failed connection was told by
+// FTPCONNECT itself.
+void tellNotDownloaded(Exchange outcome) {
+    static_assert(kUpdaterLimit == std::uint64_t{256} << 20, "the box names the limit");
+    if (outcome == Exchange::failed) {
+        kit::msgExclamation(kit::cp("Не удалось загрузить обновление. Попробуйте позже."),
+                            kit::cp("Ошибка"));
+    } else if (outcome == Exchange::tooLarge) {
+        kit::msgExclamation(kit::cp("Обновление не загружено: файл обновления больше 256 МБ."),
+                            kit::cp("Ошибка"));
+    }
+}
+
 const bool upgradeBound = bindAction("UPGRADE", UPGRADE);
 
 }  // namespace
 
 bool checkUpdater() {
-    ProgramState& s = state();
-    const InstallationSettings settings = readInstallationSettings(s.TEKDIR);
+    const InstallationSettings settings = readInstallationSettings(state().TEKDIR);
     const std::string path = updaterPath();
-    std::error_code ec;
     if (codesign::verifySignedProgram(path,
                                       {settings.upgraderoot, kit::utf8(settings.upgradesigner)})) {
+        std::error_code ec;
         std::filesystem::permissions(path, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace, ec);
         if (!ec) return true;
     }
     // Erased whatever its mode: a failed updater never stays to be run.
-    std::filesystem::remove(path, ec);
-    s.LUPGRADE = false;
+    dropUpdater();
     kit::msgExclamation(kit::cp("Загруженное обновление не прошло проверку подлинности и удалено."),
                         kit::cp(kTitle));
     return false;
@@ -77,7 +95,13 @@ void UPGRADE() {
         return;
     }
     if (!kit::msgYesNo(updateQuestion(), kit::cp(kTitle), kIcon)) return;
-    FTPCONNECT(kWayUpdater);
+    // Only an updater that arrived whole is checked; a failed or refused
+    // download may have left an earlier one.
+    if (const Exchange fetched = FTPCONNECT(kWayUpdater); fetched != Exchange::done) {
+        dropUpdater();
+        tellNotDownloaded(fetched);
+        return;
+    }
     if (!checkUpdater()) return;
     state().LUPGRADE = true;
     if (kit::msgYesNo(kit::cp("Перезапустить программу прямо сейчас?"), kit::cp(kTitle), kIcon))

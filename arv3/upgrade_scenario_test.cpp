@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <optional>
 #include <thread>
 
+#include "arv3/ftp_exchange.h"
 #include "arv3/services_scenario_fixture.h"
 
 namespace arv3::testing {
@@ -25,6 +27,10 @@ const std::string kNoUpdates = "box ALERT_ICO|Внимание!|Обновлен
 const std::string kRejected =
     "box exclamation|Обновление программы|Загруженное обновление не прошло проверку подлинности "
     "и удалено.";
+const std::string kNotDownloaded =
+    "box exclamation|Ошибка|Не удалось загрузить обновление. Попробуйте позже.";
+const std::string kTooLarge =
+    "box exclamation|Ошибка|Обновление не загружено: файл обновления больше 256 МБ.";
 
 // The updater leaves a marker in the folder it is started in.
 const std::string kUpdaterScript = "#!/bin/sh\necho ran > upgrade_marker\nexit 0\n";
@@ -55,6 +61,23 @@ class UpgradeScenario : public ServicesScenario {
     }
     fs::path updater() const { return program() / "arv3_upgrade"; }
     fs::path marker() const { return program() / "upgrade_marker"; }
+
+    // Runs `scenario` and, once the updater it downloads has passed its check
+    // (made runnable by its owner), does `meanwhile` as the run goes on. The
+    // run's result; none when no updater passed within 20 s.
+    std::optional<ScenarioResult> runAfterTheCheck(const std::string& scenario,
+                                                   const std::function<void()>& meanwhile) {
+        auto running = std::async(std::launch::async, [&] { return runScenario(run(scenario)); });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::error_code ec;
+        while (fs::status(updater(), ec).permissions() != fs::perms::owner_all &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const bool passed = fs::status(updater(), ec).permissions() == fs::perms::owner_all;
+        if (passed) meanwhile();
+        ScenarioResult res = running.get();
+        return passed ? std::optional(std::move(res)) : std::nullopt;
+    }
 };
 
 struct VersionCase {
@@ -216,21 +239,73 @@ TEST_F(UpgradeScenario, UpdaterOfAnotherPublisherIsRefused) {
     EXPECT_FALSE(fs::exists(updater()));
 }
 
+struct DownloadCase {
+    const char* name;
+    std::uint64_t size;  // of the served updater; 0: none served
+    const std::string* told;
+};
+
+void PrintTo(const DownloadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NotDownloaded : public UpgradeScenario, public ::testing::WithParamInterface<DownloadCase> {};
+
+// An updater that does not arrive whole is told as such and never checked.
+TEST_P(NotDownloaded, IsToldAndNotChecked) {
+    const DownloadCase c = GetParam();
+    startServer();
+    serveVersion("1.57");
+    if (c.size > 0) {
+        // Sparse: it costs no disk, and the client refuses it before it arrives.
+        writeBytes(served() / "arv3_upgrade.exe", "");
+        fs::resize_file(served() / "arv3_upgrade.exe", c.size);
+    }
+    writeSettings();
+    const ScenarioResult res = runScenario(run("answer Да\npress Win_1 UPGRADE\nclose Win_1\n"));
+    ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
+    EXPECT_GT(res.indexOf(*c.told), res.indexOf(kQuestion)) << ::testing::PrintToString(res.lines);
+    for (const std::string* other : {&kNotDownloaded, &kTooLarge, &kRejected, &kRestart})
+        if (other != c.told) {
+            EXPECT_FALSE(res.hasLine(*other)) << *other;
+        }
+    EXPECT_FALSE(fs::exists(updater()));
+    for (const auto& entry : fs::directory_iterator(program()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".arv3_upgrade")) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotDownloaded,
+                         ::testing::Values(DownloadCase{"missing", 0, &kNotDownloaded},
+                                           DownloadCase{"too_large", kUpdaterLimit + 1,
+                                                        &kTooLarge}));
+
+// A checked updater of an earlier press is dropped when the next download
+// fails: it is not started at shut-down.
+TEST_F(UpgradeScenario, FailedDownloadDropsTheEarlierUpdater) {
+    serveUpdate("1.57");
+    const auto ran = runAfterTheCheck(
+        "answer Да\nanswer Нет\npress Win_1 UPGRADE\nsleep 3000\n"
+        "answer Да\npress Win_1 UPGRADE\nclose Win_1\n",
+        [&] { fs::remove(served() / "arv3_upgrade.exe"); });
+    ASSERT_TRUE(ran);
+    const ScenarioResult& res = *ran;
+    ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
+    EXPECT_GT(res.indexOf(kNotDownloaded), res.indexOf(kRestart))
+        << ::testing::PrintToString(res.lines);
+    EXPECT_FALSE(res.hasLine(kRejected));
+    EXPECT_FALSE(fs::exists(updater()));
+    EXPECT_FALSE(appears(marker(), std::chrono::milliseconds(1000)));
+}
+
 // Replaced between its check and the shut-down: checked again, erased, not run.
 TEST_F(UpgradeScenario, ReplacedAfterTheCheckIsNotRun) {
     serveUpdate("1.57");
-    auto running = std::async(std::launch::async, [&] {
-        return runScenario(
-            run("answer Да\nanswer Нет\npress Win_1 UPGRADE\nsleep 4000\nclose Win_1\n"));
-    });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::error_code ec;
-    while (fs::status(updater(), ec).permissions() != fs::perms::owner_all &&
-           std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_EQ(fs::status(updater(), ec).permissions(), fs::perms::owner_all);
-    writeBytes(updater(), kUpdaterScript);  // keeps its mode: still runnable
-    const ScenarioResult res = running.get();
+    // The new bytes keep the file's mode: still runnable.
+    const auto ran =
+        runAfterTheCheck("answer Да\nanswer Нет\npress Win_1 UPGRADE\nsleep 4000\nclose Win_1\n",
+                         [&] { writeBytes(updater(), kUpdaterScript); });
+    ASSERT_TRUE(ran);
+    const ScenarioResult& res = *ran;
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
     EXPECT_GT(res.indexOf(kRejected), res.indexOf(kRestart));
     EXPECT_FALSE(fs::exists(updater()));

@@ -124,6 +124,11 @@ int algorithmNid(const X509_ALGOR* algorithm) {
     return OBJ_obj2nid(oid);
 }
 
+// SHA-256 or stronger; SHA-1, MD5 and SHA-224 are not.
+bool strongDigest(int nid) {
+    return nid == NID_sha256 || nid == NID_sha384 || nid == NID_sha512;
+}
+
 void freeCertificates(STACK_OF(X509) * s) {
     sk_X509_pop_free(s, X509_free);
 }
@@ -150,6 +155,7 @@ std::string formFault(CMS_ContentInfo* cms, std::string_view der) {
     const int digestParameters = digest ? parameterType(digest) : V_ASN1_EOC;
     if (digestParameters != V_ASN1_UNDEF && digestParameters != V_ASN1_NULL)
         return "signature's digest algorithm has parameters";
+    if (!strongDigest(algorithmNid(digest))) return "signature's digest is too weak";
     if (layout->digestAlgorithms.size() != 1 ||
         layout->digestAlgorithms.front() != encoded(i2d_X509_ALGOR, digest))
         return "signature names another digest algorithm than its signer's";

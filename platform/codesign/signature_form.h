@@ -16,8 +16,9 @@ namespace codesign {
 // empty when it is. Taken: canonical DER (it encodes again to the very bytes
 // of `der`); a detached SignedData of id-data content with exactly one signer,
 // no unsigned attributes, no CRLs and only plain certificates; one digest
-// algorithm, the signer's, without parameters or with NULL ones; the version
-// numbers that these contents call for.
+// algorithm, the signer's, SHA-256 or stronger (SHA-384, SHA-512), without
+// parameters or with NULL ones; the version numbers that these contents call
+// for.
 std::string formFault(CMS_ContentInfo* cms, std::string_view der);
 
 // Why the signer's entries beside the signed ones are not what its verified

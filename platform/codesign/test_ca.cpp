@@ -72,8 +72,8 @@ bool TestCa::writeSignedFile(const std::string& path, const std::string& content
     const std::string unsigned_ = base_ + "-content", signature = base_ + "-signature.der";
     std::ofstream(unsigned_, std::ios::binary) << content;
     std::vector<std::string> args = {
-        "cms",     "-sign",   "-binary",          "-md",    "sha256",   "-in",
-        unsigned_, "-signer", signer.certificate, "-inkey", signer.key, "-outform",
+        "cms",     "-sign",   "-binary",          "-md",    options.digest, "-in",
+        unsigned_, "-signer", signer.certificate, "-inkey", signer.key,     "-outform",
         "DER",     "-out",    signature};
     if (!options.certificates.empty()) {
         args.push_back("-certfile");

@@ -18,8 +18,9 @@ struct SignerOptions {
 };
 
 struct SignOptions {
-    std::string certificates{};  // a PEM file of further certificates to carry
-    bool keyId = false;          // the signer named by its key id, not issuer and serial
+    std::string certificates{};     // a PEM file of further certificates to carry
+    bool keyId = false;             // the signer named by its key id, not issuer and serial
+    std::string digest = "sha256";  // openssl's name of the signer's digest
 };
 
 class TestCa {

@@ -18,7 +18,8 @@ struct Publisher {
 // signature of exactly the appended form, with nothing after the marker; the
 // signature is a detached CMS SignedData in canonical DER (it encodes again to
 // the very same bytes) of at most kSignatureSizeLimit bytes, with exactly one
-// signer, no unsigned attributes, that verifies over every byte before it;
+// signer, no unsigned attributes, a digest of SHA-256 or stronger (SHA-384,
+// SHA-512), that verifies over every byte before it;
 // the signer's certificate chains, through certificates carried in the
 // signature, to the certificate of `publisher.rootCertificate` (the system's
 // trust store is never consulted); it carries the key usage digitalSignature

@@ -70,6 +70,21 @@ TEST_F(SignatureCheck, RightlySignedPasses) {
     }
 }
 
+// The signer's digest must be SHA-256 or stronger.
+TEST_F(SignatureCheck, OnlyStrongDigestsPass) {
+    struct Case {
+        const char* digest;
+        bool passes;
+    } const cases[] = {
+        {"sha1", false}, {"sha224", false}, {"sha256", true}, {"sha384", true}, {"sha512", true},
+    };
+    for (const Case& c : cases) {
+        const std::string file = signedBy(c.digest, fixture->good, {.digest = c.digest});
+        const os::Status st = verifySignedProgram(file, expected());
+        EXPECT_EQ(static_cast<bool>(st), c.passes) << c.digest << ": " << st.message();
+    }
+}
+
 // The signature with an unsigned attribute of `bytes` added to its signer.
 std::string withUnsignedAttribute(const std::string& file, std::size_t contentSize,
                                   const std::string& bytes) {

@@ -41,12 +41,16 @@ long wholeMilliseconds(long timeoutMs, std::uint64_t bytes) {
 struct PartFile {
     int fd = -1;
     std::uint64_t room = 0;
+    bool overLimit = false;  // more arrived than the room
 };
 
 size_t writeToFile(char* data, size_t size, size_t count, void* part) {
     auto& to = *static_cast<PartFile*>(part);
     const size_t bytes = size * count;
-    if (bytes > to.room) return 0;  // past the size limit: aborts the transfer
+    if (bytes > to.room) {
+        to.overLimit = true;
+        return 0;  // aborts the transfer
+    }
     size_t done = 0;
     while (done < bytes) {
         const ssize_t n = ::write(to.fd, data + done, bytes - done);
@@ -93,15 +97,15 @@ struct Client::Impl {
     // One perform for a file in the login folder, ended within the time-out
     // plus the time of `bytes`; the options of the transfer kind are set by
     // the caller and reset here.
-    bool transfer(const std::string& remoteName, std::uint64_t bytes) {
-        if (!opened || remoteName.empty() || !setPath("/" + remoteName)) return false;
+    CURLcode transfer(const std::string& remoteName, std::uint64_t bytes) {
+        if (!opened || remoteName.empty() || !setPath("/" + remoteName)) return CURLE_FAILED_INIT;
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, wholeMilliseconds(timeoutMs, bytes));
         const CURLcode rc = curl_easy_perform(curl);
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, nullptr);
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t{0});
-        return rc == CURLE_OK;
+        return rc;
     }
 };
 
@@ -179,13 +183,13 @@ bool Client::open() {
     return d.opened;
 }
 
-bool Client::download(const std::string& remoteName, const std::string& localPath,
-                      std::uint64_t maxBytes) {
+Download Client::download(const std::string& remoteName, const std::string& localPath,
+                          std::uint64_t maxBytes) {
     Impl& d = *impl_;
-    if (!d.opened) return false;
+    if (!d.opened) return Download::failed;
     std::string partial;
     const os::Result<int> created = os::createPartFile(localPath, 0, 0600, partial);
-    if (!created) return false;
+    if (!created) return Download::failed;
     const int fd = created.value;
     PartFile out{fd, maxBytes};
     curl_easy_setopt(d.curl, CURLOPT_WRITEFUNCTION, writeToFile);
@@ -194,11 +198,12 @@ bool Client::download(const std::string& remoteName, const std::string& localPat
     curl_easy_setopt(d.curl, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(std::min<std::uint64_t>(
                          maxBytes, std::numeric_limits<curl_off_t>::max())));
-    bool ok = d.transfer(remoteName, maxBytes);
-    ok = ::close(fd) == 0 && ok;
+    const CURLcode rc = d.transfer(remoteName, maxBytes);
+    bool ok = ::close(fd) == 0 && rc == CURLE_OK;
     ok = ok && std::rename(partial.c_str(), localPath.c_str()) == 0;
-    if (!ok) ::unlink(partial.c_str());
-    return ok;
+    if (ok) return Download::done;
+    ::unlink(partial.c_str());
+    return rc == CURLE_FILESIZE_EXCEEDED || out.overLimit ? Download::tooLarge : Download::failed;
 }
 
 bool Client::upload(const std::string& localPath) {
@@ -211,7 +216,7 @@ bool Client::upload(const std::string& localPath) {
     curl_easy_setopt(d.curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(d.curl, CURLOPT_READFUNCTION, readFromFile);
     curl_easy_setopt(d.curl, CURLOPT_READDATA, file);
-    const bool ok = !ec && d.transfer(baseName(localPath), size);
+    const bool ok = !ec && d.transfer(baseName(localPath), size) == CURLE_OK;
     std::fclose(file);
     return ok;
 }

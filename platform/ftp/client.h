@@ -31,6 +31,13 @@ inline constexpr long kLowSpeedFloor = 1024;
 // The pace at which a transfer's whole time is reckoned from its size.
 inline constexpr std::uint64_t kWholeRate = 64 * 1024;
 
+// What became of a download.
+enum class Download {
+    done,      // the whole file arrived and replaced the target
+    tooLarge,  // refused for its size: announced or arrived past the limit
+    failed,    // not open, or the transfer or the local file failed
+};
+
 class Client {
   public:
     // A client for the address on `port`, with the trace switched off,
@@ -58,10 +65,10 @@ class Client {
     // to a new file beside the target (os::createPartFile) that replaces it only
     // once the whole file has arrived: a failed or broken transfer leaves the
     // local side as it was and erases its part file. A file of more than
-    // `maxBytes` is refused: the transfer stops once the server announces more
-    // or more has arrived. False when not open or the transfer fails.
-    bool download(const std::string& remoteName, const std::string& localPath,
-                  std::uint64_t maxBytes);
+    // `maxBytes` is refused (tooLarge): the transfer stops once the server
+    // announces more or more has arrived.
+    Download download(const std::string& remoteName, const std::string& localPath,
+                      std::uint64_t maxBytes);
 
     // Stores the file at `localPath` in the login folder under its name without
     // the folder. False when not open, the file cannot be read or the transfer

@@ -30,6 +30,14 @@ void writeAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+}  // namespace
+
+void PrintTo(Download d, std::ostream* os) {
+    *os << (d == Download::done ? "done" : d == Download::tooLarge ? "tooLarge" : "failed");
+}
+
+namespace {
+
 // Bytes that an ASCII-mode transfer would change.
 std::string binaryBytes(std::size_t size) {
     std::string b;
@@ -77,7 +85,7 @@ TEST_F(FtpClient, DownloadsAndUploadsByteForByte) {
     auto c = client(*server);
     ASSERT_TRUE(c);
     ASSERT_TRUE(c->open());
-    ASSERT_TRUE(c->download("upgrade2.arv", localPath("got.arv"), bytes.size()));
+    ASSERT_EQ(c->download("upgrade2.arv", localPath("got.arv"), bytes.size()), Download::done);
     EXPECT_EQ(readAll(localPath("got.arv")), bytes);
     ASSERT_TRUE(c->upload(localPath("letter.l_1")));
     c->close();
@@ -91,8 +99,8 @@ TEST_F(FtpClient, FailedDownloadLeavesTheLocalFile) {
     writeAll(localPath("upgrade2.arv"), "1.50");
     auto c = client(*server);
     ASSERT_TRUE(c && c->open());
-    EXPECT_FALSE(c->download("upgrade2.arv", localPath("upgrade2.arv"), kAnySize));
-    EXPECT_FALSE(c->download("x.arv", local.at("missing-folder/x.arv"), kAnySize));
+    EXPECT_EQ(c->download("upgrade2.arv", localPath("upgrade2.arv"), kAnySize), Download::failed);
+    EXPECT_EQ(c->download("x.arv", local.at("missing-folder/x.arv"), kAnySize), Download::failed);
     EXPECT_EQ(readAll(localPath("upgrade2.arv")), "1.50");
     EXPECT_EQ(localFiles(), 1u);
 }
@@ -102,7 +110,7 @@ TEST_F(FtpClient, LoginFailures) {
     auto wrong = client(*server, "wrong");
     ASSERT_TRUE(wrong);
     EXPECT_FALSE(wrong->open());
-    EXPECT_FALSE(wrong->download("a", localPath("a"), kAnySize));
+    EXPECT_EQ(wrong->download("a", localPath("a"), kAnySize), Download::failed);
     wrong->close();
     wrong->close();
 
@@ -126,23 +134,29 @@ TEST_F(FtpClient, UploadFailures) {
     EXPECT_FALSE(fs::exists(servedPath("letter.l_1")));
 }
 
-// A file past the size limit stops its transfer once the limit is passed;
-// one of exactly the limit arrives whole.
+// A file past the size limit stops its transfer once the limit is passed,
+// whether the server announces its size or it shows only as the bytes
+// arrive; one of exactly the limit arrives whole.
 TEST_F(FtpClient, SizeLimit) {
-    const auto server = start();
     writeAll(servedPath("small.arv"), "1.57");
     // Far more than a download may take; sparse, so it costs no disk.
     writeAll(servedPath("huge.exe"), "");
     fs::resize_file(servedPath("huge.exe"), std::uintmax_t{3} << 30);
-    writeAll(localPath("huge.exe"), "earlier");
-    auto c = client(*server);
-    ASSERT_TRUE(c && c->open());
-    EXPECT_TRUE(c->download("small.arv", localPath("small.arv"), 4));
-    EXPECT_FALSE(c->download("small.arv", localPath("refused.arv"), 3));
-    EXPECT_FALSE(c->download("huge.exe", localPath("huge.exe"), 64 * 1024));
-    EXPECT_EQ(readAll(localPath("small.arv")), "1.57");
-    EXPECT_EQ(readAll(localPath("huge.exe")), "earlier");
-    EXPECT_EQ(localFiles(), 2u);  // no part file stays
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "size announced" : "size unknown");
+        const auto server = start({.answersSize = announced});
+        writeAll(localPath("huge.exe"), "earlier");
+        auto c = client(*server);
+        ASSERT_TRUE(c && c->open());
+        EXPECT_EQ(c->download("small.arv", localPath("small.arv"), 4), Download::done);
+        EXPECT_EQ(c->download("small.arv", localPath("refused.arv"), 3), Download::tooLarge);
+        EXPECT_EQ(c->download("huge.exe", localPath("huge.exe"), 64 * 1024), Download::tooLarge);
+        EXPECT_EQ(readAll(localPath("small.arv")), "1.57");
+        EXPECT_EQ(readAll(localPath("huge.exe")), "earlier");
+        EXPECT_EQ(localFiles(), 2u);  // no part file stays
+        // A missing file is no file too large.
+        EXPECT_EQ(c->download("absent.exe", localPath("absent.exe"), 3), Download::failed);
+    }
 }
 
 // A peer that drips its data far below the floor is cut after one time-out,
@@ -159,8 +173,12 @@ TEST_F(FtpClient, DrippingPeerIsCut) {
     for (const bool upload : {false, true}) {
         SCOPED_TRACE(upload ? "upload" : "download");
         const auto started = std::chrono::steady_clock::now();
-        EXPECT_FALSE(upload ? c->upload(localPath("letter.l_1"))
-                            : c->download("upgrade2.arv", localPath("upgrade2.arv"), 256 << 20));
+        if (upload) {
+            EXPECT_FALSE(c->upload(localPath("letter.l_1")));
+        } else {
+            EXPECT_EQ(c->download("upgrade2.arv", localPath("upgrade2.arv"), 256 << 20),
+                      Download::failed);
+        }
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     }
     c->close();
@@ -177,7 +195,7 @@ TEST_F(FtpClient, PassiveToTheControlHostWithoutProxy) {
     ::setenv("ALL_PROXY", "http://127.0.0.1:1", 1);
     auto c = client(*server);
     ASSERT_TRUE(c && c->open());
-    EXPECT_TRUE(c->download("f.bin", localPath("f.bin"), kAnySize));
+    EXPECT_EQ(c->download("f.bin", localPath("f.bin"), kAnySize), Download::done);
     ::unsetenv("ftp_proxy");
     ::unsetenv("ALL_PROXY");
     EXPECT_EQ(readAll(localPath("f.bin")), "data");

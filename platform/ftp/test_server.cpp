@@ -38,13 +38,13 @@ bool greetsOnce(int port) {
 
 // pyftpdlib set up as its own command line does it (one user, the folder, the
 // write permission, the passive address), with the data connections
-// throttled when a rate is given.
+// throttled when a rate is given and without SIZE when so asked.
 constexpr const char* kServer = R"(
 import sys
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
-host, port, user, password, folder, perm, rate, nat = sys.argv[1:]
+host, port, user, password, folder, perm, rate, nat, size = sys.argv[1:]
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, folder, perm=perm)
 FTPHandler.authorizer = authorizer
@@ -52,6 +52,8 @@ FTPHandler.masquerade_address = nat or None
 if int(rate):
     ThrottledDTPHandler.read_limit = ThrottledDTPHandler.write_limit = int(rate)
     FTPHandler.dtp_handler = ThrottledDTPHandler
+if not int(size):
+    FTPHandler.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k != 'SIZE'}
 FTPServer((host, int(port)), FTPHandler).serve_forever()
 )";
 
@@ -89,7 +91,8 @@ TestServer::TestServer(ServerOptions options) : options_(std::move(options)) {
                                                options_.folder,
                                                options_.writable ? "elradfmwMT" : "elr",
                                                std::to_string(options_.bytesPerSecond),
-                                               options_.passiveAddress};
+                                               options_.passiveAddress,
+                                               options_.answersSize ? "1" : "0"};
         pid_ = os::testing::startChild(argv, {.output = options_.log});
         if (pid_ < 0) return;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);

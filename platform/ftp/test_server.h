@@ -20,6 +20,8 @@ struct ServerOptions {
     // At most this many bytes a second on each data connection, both ways,
     // in small pieces; 0: no limit.
     int bytesPerSecond = 0;
+    // Answers SIZE; else a client learns a file's size only as it arrives.
+    bool answersSize = true;
 };
 
 class TestServer {

@@ -1,14 +1,11 @@
 #include "platform/os/range_reads.h"
 
-#include <linux/io_uring.h>
-#include <sys/mman.h>
-#include <sys/syscall.h>
+#include <liburing.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 namespace os {
@@ -39,28 +36,15 @@ std::size_t readEach(int fd, std::span<const RangeRead> ranges) {
     return done;
 }
 
-int enter(int ring, unsigned submit, unsigned wait) {
-    return int(
-        ::syscall(__NR_io_uring_enter, ring, submit, wait, IORING_ENTER_GETEVENTS, nullptr, 0));
-}
-
-unsigned load(const unsigned* p) {
-    return std::atomic_ref<unsigned>(*const_cast<unsigned*>(p)).load(std::memory_order_acquire);
-}
-
-void store(unsigned* p, unsigned v) {
-    std::atomic_ref<unsigned>(*p).store(v, std::memory_order_release);
-}
-
 // One thread's submission ring, set up at its first use.
 class Ring {
   public:
-    Ring() { setUp(); }
+    Ring() { usable_ = io_uring_queue_init(kRingEntries, &ring_, 0) == 0; }
     Ring(const Ring&) = delete;
     Ring& operator=(const Ring&) = delete;
-    ~Ring() { tearDown(); }
+    ~Ring() { giveUp(); }
 
-    bool usable() const { return fd_ >= 0; }
+    bool usable() const { return usable_; }
 
     // Reads the ranges (1 to kRingEntries); false for each range in `whole`
     // that was not read whole. False when the ring failed and is given up:
@@ -68,114 +52,67 @@ class Ring {
     bool read(int fd, std::span<const RangeRead> ranges, bool* whole);
 
   private:
-    void setUp();
-    void tearDown();
-
-    int fd_ = -1;
-    void* sqRing_ = MAP_FAILED;
-    std::size_t sqLength_ = 0;
-    void* cqRing_ = MAP_FAILED;
-    std::size_t cqLength_ = 0;
-    io_uring_sqe* sqes_ = nullptr;
-    std::size_t sqesLength_ = 0;
-    unsigned *sqHead_ = nullptr, *sqTail_ = nullptr, *sqArray_ = nullptr;
-    unsigned *cqHead_ = nullptr, *cqTail_ = nullptr;
-    unsigned sqMask_ = 0, cqMask_ = 0, entries_ = 0;
-    io_uring_cqe* cqes_ = nullptr;
-};
-
-void Ring::setUp() {
-    io_uring_params p;
-    std::memset(&p, 0, sizeof p);
-    fd_ = int(::syscall(__NR_io_uring_setup, kRingEntries, &p));
-    if (fd_ < 0) return;
-    sqLength_ = p.sq_off.array + p.sq_entries * sizeof(unsigned);
-    cqLength_ = p.cq_off.cqes + p.cq_entries * sizeof(io_uring_cqe);
-    const bool single = (p.features & IORING_FEAT_SINGLE_MMAP) != 0;
-    if (single) sqLength_ = cqLength_ = std::max(sqLength_, cqLength_);
-    sqRing_ = ::mmap(nullptr, sqLength_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd_,
-                     IORING_OFF_SQ_RING);
-    if (sqRing_ == MAP_FAILED) return tearDown();
-    if (single) {
-        cqRing_ = sqRing_;
-    } else {
-        cqRing_ = ::mmap(nullptr, cqLength_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd_,
-                         IORING_OFF_CQ_RING);
-        if (cqRing_ == MAP_FAILED) return tearDown();
+    void giveUp() {
+        if (usable_) io_uring_queue_exit(&ring_);
+        usable_ = false;
     }
-    sqesLength_ = p.sq_entries * sizeof(io_uring_sqe);
-    void* sqes = ::mmap(nullptr, sqesLength_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
-                        fd_, IORING_OFF_SQES);
-    if (sqes == MAP_FAILED) return tearDown();
-    sqes_ = static_cast<io_uring_sqe*>(sqes);
-    auto* sq = static_cast<char*>(sqRing_);
-    auto* cq = static_cast<char*>(cqRing_);
-    sqHead_ = reinterpret_cast<unsigned*>(sq + p.sq_off.head);
-    sqTail_ = reinterpret_cast<unsigned*>(sq + p.sq_off.tail);
-    sqMask_ = *reinterpret_cast<unsigned*>(sq + p.sq_off.ring_mask);
-    sqArray_ = reinterpret_cast<unsigned*>(sq + p.sq_off.array);
-    cqHead_ = reinterpret_cast<unsigned*>(cq + p.cq_off.head);
-    cqTail_ = reinterpret_cast<unsigned*>(cq + p.cq_off.tail);
-    cqMask_ = *reinterpret_cast<unsigned*>(cq + p.cq_off.ring_mask);
-    cqes_ = reinterpret_cast<io_uring_cqe*>(cq + p.cq_off.cqes);
-    entries_ = p.sq_entries;
-}
 
-void Ring::tearDown() {
-    if (sqes_ != nullptr) ::munmap(sqes_, sqesLength_);
-    if (cqRing_ != MAP_FAILED && cqRing_ != sqRing_) ::munmap(cqRing_, cqLength_);
-    if (sqRing_ != MAP_FAILED) ::munmap(sqRing_, sqLength_);
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    sqRing_ = cqRing_ = MAP_FAILED;
-    sqes_ = nullptr;
-}
+    io_uring ring_{};
+    bool usable_ = false;
+};
 
 bool Ring::read(int fd, std::span<const RangeRead> ranges, bool* whole) {
     const auto k = unsigned(ranges.size());
-    const unsigned head = load(sqHead_), tail = *sqTail_;
-    if (k == 0 || k > entries_ || tail != head) {
-        tearDown();
+    if (k == 0 || k > kRingEntries || io_uring_sq_ready(&ring_) != 0) {
+        giveUp();
         return false;
     }
     for (unsigned i = 0; i < k; ++i) {
-        const unsigned slot = (tail + i) & sqMask_;
-        io_uring_sqe& e = sqes_[slot];
-        std::memset(&e, 0, sizeof e);
-        e.opcode = IORING_OP_READ;
-        e.fd = fd;
-        e.off = ranges[i].offset;
-        e.addr = reinterpret_cast<std::uint64_t>(ranges[i].data);
-        e.len = ranges[i].size;
-        e.user_data = i;
-        sqArray_[slot] = slot;
+        io_uring_sqe* e = io_uring_get_sqe(&ring_);
+        if (e == nullptr) {
+            giveUp();
+            return false;
+        }
+        io_uring_prep_read(e, fd, ranges[i].data, ranges[i].size, ranges[i].offset);
+        io_uring_sqe_set_data64(e, i);
         whole[i] = false;
     }
-    store(sqTail_, tail + k);
     unsigned completed = 0;
     bool unknownOperation = false;
     while (completed < k) {
-        const unsigned submitted = load(sqHead_) - head;
         // The call waits only when every read is submitted by then.
-        if (enter(fd_, k - submitted, k - completed) < 0 && errno != EINTR && errno != EAGAIN &&
-            errno != EBUSY) {
-            if (load(sqHead_) - head == completed) {
-                // Nothing in flight: the ring is of no use here.
-                store(sqTail_, load(sqHead_));
-                tearDown();
-                return false;
+        const int r = io_uring_submit_and_wait(&ring_, k - completed);
+        if (r < 0 && r != -EINTR && r != -EAGAIN && r != -EBUSY &&
+            k - io_uring_sq_ready(&ring_) == completed) {
+            // Nothing in flight: the ring is of no use here.
+            giveUp();
+            return false;
+        }
+        unsigned head, seen = 0;
+        io_uring_cqe* c;
+        io_uring_for_each_cqe(&ring_, head, c) {
+            ++seen;
+            const std::uint64_t i = io_uring_cqe_get_data64(c);
+            if (i >= k) continue;
+            const RangeRead& at = ranges[i];
+            // A read may stop short of its end: plain reads fetch the rest.
+            if (c->res > 0 && std::uint32_t(c->res) < at.size) {
+                const auto n = std::uint32_t(c->res);
+                whole[i] =
+                    readWhole(fd, {at.offset + n, static_cast<char*>(at.data) + n, at.size - n});
+            } else {
+                whole[i] = c->res >= 0 && std::uint32_t(c->res) == at.size;
             }
+            unknownOperation = unknownOperation || c->res == -EINVAL;
         }
-        unsigned at = *cqHead_;
-        for (const unsigned end = load(cqTail_); at != end; ++at, ++completed) {
-            const io_uring_cqe& c = cqes_[at & cqMask_];
-            if (c.user_data < k) whole[c.user_data] = c.res == int(ranges[c.user_data].size);
-            unknownOperation = unknownOperation || c.res == -EINVAL;
-        }
-        store(cqHead_, at);
+        io_uring_cq_advance(&ring_, seen);
+        completed += seen;
     }
     // A system whose ring does not know plain reads reads range by range.
-    if (unknownOperation) tearDown();
+    if (unknownOperation) {
+        giveUp();
+        return false;
+    }
     return true;
 }
 

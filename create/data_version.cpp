@@ -57,18 +57,6 @@ std::vector<std::string> subFolders(const std::string& folder) {
     return names;
 }
 
-// A sentence after a colon: its first letter in lower case (code page 1251).
-std::string lowerFirst(std::string text) {
-    if (text.empty()) return text;
-    auto c = static_cast<unsigned char>(text[0]);
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF))
-        c += 0x20;
-    else if (c == 0xA8)
-        c = 0xB8;  // Ё
-    text[0] = static_cast<char>(c);
-    return text;
-}
-
 }  // namespace
 
 void walkVersionTables(const VersionTables& h) {
@@ -159,7 +147,7 @@ void SET_VRS() {
                            if (!unfinished) return stamp(t);
                            unstamped += (code == kOwnFolderCode ? kit::cp("Папка программы")
                                                                 : kit::cp("Папка ") + code) +
-                                        ": " + lowerFirst(*unfinished) + "\r\n";
+                                        ": " + *unfinished + "\r\n";
                        }});
     if (!unstamped.empty())
         kit::msgStop(unstamped + kit::cp("Версия этих баз не выставлена."), kit::cp("Ошибка"));

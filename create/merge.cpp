@@ -26,9 +26,9 @@ namespace files = collection::files;
 constexpr const char* kSourceAlias = "table";
 constexpr const char* kTargetAlias = "MAINBASE";
 
-// The merge of the open window: what the second merge takes as the first
-// merge's journal says (nothing: a journal of an earlier build, or no
-// journal), and whether its appends are done.
+// The merge of the open window: what the second merge takes, as the first
+// merge's journal says or, without one that says, as its check's walk found
+// it; and whether its appends are done.
 struct MergePlan {
     std::optional<MergeTake> take;
     bool done = false;
@@ -74,9 +74,12 @@ bool secondMergeReady(table::Table& source, table::Table& target) {
     }
     // Without the first merge's journal, or with one that does not say what
     // it took: the twins as the walk finds them.
-    const auto twins = takeOf(source);
+    auto twins = takeOf(source);
     check(twins.status());
-    if (twins->taken() == ready->awaitedTwins) return true;
+    if (twins->taken() == ready->awaitedTwins) {
+        plan.take = std::move(*twins);
+        return true;
+    }
     refuse(ready->awaitedTwins == 0
                ? kit::cp("Объединение баз - 1 не выполнено: base.db1 не ждет записей base2.db2. "
                          "Выполните сначала Объединение баз - 1.")
@@ -120,13 +123,15 @@ void mergeAll(std::span<const std::string_view> fields, bool first) {
     table::Table* target = areas.byAlias(kTargetAlias);
     if (source && target && !plan.done) {
         plan.done = true;
+        // The first merge takes what its walk reaches now; the second what
+        // its check settled.
         MergeTake take;
-        if (plan.take) {
-            take = *plan.take;
-        } else {
+        if (first) {
             auto walked = takeOf(*source);
             check(walked.status());
             take = std::move(*walked);
+        } else if (plan.take) {
+            take = *plan.take;
         }
         if (take.taken() > 0) {
             auto appender = RecordAppender::make(*source, *target, fields);
@@ -134,9 +139,8 @@ void mergeAll(std::span<const std::string_view> fields, bool first) {
             const std::uint32_t other =
                 openForCheck(first ? files::kUpperCaseTable : files::kDocumentTable)->recordCount();
             const std::uint32_t before = target->recordCount();
-            const std::optional<MergeTake> journalTake = first ? take : plan.take;
             check(first ? startFirstMerge(before, other, take)
-                        : startSecondMerge(other, before, journalTake));
+                        : startSecondMerge(other, before, take));
             // By number: a record is read whatever its deletion mark.
             for (std::uint32_t n = take.next(0); n != 0; n = take.next(n)) {
                 source->goTo(n);
@@ -145,8 +149,7 @@ void mergeAll(std::span<const std::string_view> fields, bool first) {
             }
             check(target->commit());
             const std::uint32_t after = target->recordCount();
-            check(first ? finishMerge(after, other, journalTake)
-                        : finishMerge(other, after, journalTake));
+            check(first ? finishMerge(after, other, take) : finishMerge(other, after, take));
         }
         source->goTo(0);  // at its end, as after a walk
     }

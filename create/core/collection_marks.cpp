@@ -149,8 +149,7 @@ Status startFirstMerge(std::uint32_t documents, std::uint32_t upper, const Merge
     return writeMark(files::kMergeJournal, journal(kFirst, documents, upper, take));
 }
 
-Status startSecondMerge(std::uint32_t documents, std::uint32_t upper,
-                        const std::optional<MergeTake>& take) {
+Status startSecondMerge(std::uint32_t documents, std::uint32_t upper, const MergeTake& take) {
     return writeMark(files::kMergeJournal, journal(kSecond, documents, upper, take));
 }
 
@@ -278,15 +277,15 @@ std::optional<std::string> unfinishedStep() {
         MarkFile m;
         switch (readMark(file, m)) {
             case Found::Damaged:
-                return cp("Файл " + std::string(file) + " поврежден. " + markHelp(file));
+                return cp("файл " + std::string(file) + " поврежден. " + markHelp(file));
             case Found::Mark:
-                return cp(m.stage == kFirst ? "Объединение баз - 1 было прервано. Запустите "
+                return cp(m.stage == kFirst ? "объединение баз - 1 было прервано. Запустите "
                                               "Объединение баз - 1 заново."
-                          : m.stage == kSecond ? "Объединение баз - 2 было прервано. Запустите "
+                          : m.stage == kSecond ? "объединение баз - 2 было прервано. Запустите "
                                                  "Объединение баз - 2 заново."
                           : m.stage == kBetween
-                              ? "Объединение баз - 2 не выполнено. Выполните Объединение баз - 2."
-                              : "Перекодировка в utf8 не завершена. Запустите перекодировку "
+                              ? "объединение баз - 2 не выполнено. Выполните Объединение баз - 2."
+                              : "перекодировка в utf8 не завершена. Запустите перекодировку "
                                 "заново.");
             case Found::None:
                 break;

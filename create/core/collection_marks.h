@@ -34,11 +34,10 @@
 namespace create {
 
 // The merge journals, written before a merge's first append: the counts it
-// starts from and what the first merge takes (for the second merge: what the
-// first merge's journal said it took, nothing when that journal did not say).
+// starts from and what the first merge takes (the second merge appends the
+// twins of what the first took).
 table::Status startFirstMerge(std::uint32_t documents, std::uint32_t upper, const MergeTake& take);
-table::Status startSecondMerge(std::uint32_t documents, std::uint32_t upper,
-                               const std::optional<MergeTake>& take);
+table::Status startSecondMerge(std::uint32_t documents, std::uint32_t upper, const MergeTake& take);
 // After a merge's appends, once the appended table is committed: "between"
 // while base.db1 is ahead of base.db2, no journal when they agree.
 table::Status finishMerge(std::uint32_t documents, std::uint32_t upper,
@@ -93,7 +92,8 @@ table::Result<PairReadiness> readyCollectionPair(table::Table& documents, table:
 
 // What the version stamp finds in the current folder, changing nothing: why
 // the collection there is not to be stamped (a merge or a copy that did not
-// finish, or its mark damaged) and what to do, one sentence each; or nothing.
+// finish, or its mark damaged) and what to do, one sentence each, the first
+// in lower case to follow the folder's name and a colon; or nothing.
 std::optional<std::string> unfinishedStep();
 
 }  // namespace create

@@ -11,8 +11,7 @@ constexpr std::string_view kSource = "source ", kPassed = "passed", kCrc = "crc 
 
 std::optional<std::uint32_t> number(std::string_view digits) {
     std::uint32_t n = 0;
-    if (digits.empty() || digits.size() > 10 || digits.front() < '0' || digits.front() > '9')
-        return std::nullopt;
+    if (digits.empty() || digits.size() > 10) return std::nullopt;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
     if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
     return n;

@@ -208,6 +208,16 @@ std::string chainFault(CMS_ContentInfo* cms, X509_STORE* store, X509* signer) {
         X509_verify_cert(context.get()) != 1)
         return "signer's certificate does not chain to the root";
     STACK_OF(X509)* chain = X509_STORE_CTX_get0_chain(context.get());
+    // The root, last, is left out: it is trusted for being installed, and its
+    // self-signature is never checked. For RSA-PSS the digest is the hash
+    // its parameters name; EdDSA, without a digest of its own, fails too.
+    for (int i = 0; i + 1 < sk_X509_num(chain); ++i) {
+        int digest = NID_undef;
+        X509* certificate = sk_X509_value(chain, i);
+        if (X509_get_signature_info(certificate, &digest, nullptr, nullptr, nullptr) != 1 ||
+            !strongDigest(digest))
+            return "certificate's signature digest is too weak";
+    }
     for (int i = 0; i < sk_X509_num(carried.get()); ++i) {
         X509* certificate = sk_X509_value(carried.get(), i);
         bool inChain = false;

@@ -29,7 +29,8 @@ std::string formFault(CMS_ContentInfo* cms, std::string_view der);
 std::string signerFault(CMS_ContentInfo* cms, X509* signer);
 
 // Why the certificates the signature carries are not all of the signer's
-// chain to the root in `store`; empty when they are.
+// chain to the root in `store`, or a certificate on that chain but the root
+// is signed with a digest weaker than SHA-256; empty when neither.
 std::string chainFault(CMS_ContentInfo* cms, X509_STORE* store, X509* signer);
 
 }  // namespace codesign

@@ -49,10 +49,12 @@ Signer TestCa::issue(const std::string& commonName, SignerOptions options) {
     const std::string base = base_ + "-" + std::to_string(++issued_);
     const Signer s{base + ".pem", base + ".key"};
     const std::string request = base + ".csr", extensions = base + ".cnf";
-    std::ofstream(extensions) << "[v3]\nbasicConstraints=critical,CA:FALSE\n"
-                              << "keyUsage=critical,"
-                              << (options.digitalSignature ? "digitalSignature" : "nonRepudiation")
-                              << "\nextendedKeyUsage="
+    const char* usage = options.authority          ? "keyCertSign,cRLSign"
+                        : options.digitalSignature ? "digitalSignature"
+                                                   : "nonRepudiation";
+    std::ofstream(extensions) << "[v3]\nbasicConstraints=critical,CA:"
+                              << (options.authority ? "TRUE" : "FALSE") << "\nkeyUsage=critical,"
+                              << usage << "\nextendedKeyUsage="
                               << (options.codeSigning ? "codeSigning" : "emailProtection") << "\n";
     std::vector<std::string> args = {"req", "-new", "-utf8"};
     for (const std::string& a : newKey(s.key)) args.push_back(a);
@@ -60,9 +62,12 @@ Signer TestCa::issue(const std::string& commonName, SignerOptions options) {
          {std::string("-subj"), "/CN=" + commonName, std::string("-out"), request})
         args.push_back(a);
     if (!openssl(folder_, args) ||
-        !openssl(folder_, {"x509", "-req", "-in", request, "-CA", rootCertificate_, "-CAkey",
-                           rootKey_, "-set_serial", std::to_string(100 + issued_), "-days", "30",
-                           "-extfile", extensions, "-extensions", "v3", "-out", s.certificate}))
+        !openssl(folder_,
+                 {"x509", "-req", "-in", request, "-CA",
+                  options.issuer ? options.issuer->certificate : rootCertificate_, "-CAkey",
+                  options.issuer ? options.issuer->key : rootKey_, "-" + options.digest,
+                  "-set_serial", std::to_string(100 + issued_), "-days", "30", "-extfile",
+                  extensions, "-extensions", "v3", "-out", s.certificate}))
         return {};
     return s;
 }

@@ -13,8 +13,11 @@ struct Signer {
 };
 
 struct SignerOptions {
-    bool codeSigning = true;       // extended key usage codeSigning, else emailProtection
-    bool digitalSignature = true;  // key usage digitalSignature, else nonRepudiation
+    bool codeSigning = true;         // extended key usage codeSigning, else emailProtection
+    bool digitalSignature = true;    // key usage digitalSignature, else nonRepudiation
+    std::string digest = "sha256";   // openssl's name of the digest its issuer signs with
+    const Signer* issuer = nullptr;  // an authority issued by the root; else the root
+    bool authority = false;          // a CA certificate (keyCertSign) that can issue signers
 };
 
 struct SignOptions {
@@ -32,8 +35,8 @@ class TestCa {
     bool ok() const { return ok_; }
     const std::string& rootCertificate() const { return rootCertificate_; }
 
-    // A signer certificate issued by the root to `commonName` (UTF-8); empty
-    // paths when openssl failed.
+    // A signer certificate issued to `commonName` (UTF-8), by the root unless
+    // `options.issuer` names another; empty paths when openssl failed.
     Signer issue(const std::string& commonName, SignerOptions options = {});
 
     // Writes `content` followed by the signer's detached CMS signature over it

@@ -22,11 +22,12 @@ struct Publisher {
 // SHA-512), that verifies over every byte before it;
 // the signer's certificate chains, through certificates carried in the
 // signature, to the certificate of `publisher.rootCertificate` (the system's
-// trust store is never consulted); it carries the key usage digitalSignature
-// and the extended key usage codeSigning; its subject has exactly one common
-// name, equal to `publisher.name` (never empty). Any other file fails, with a
-// UTF-8 reason naming the file. The file is read in pieces as it is hashed,
-// never whole.
+// trust store is never consulted), every certificate on the way but the root
+// signed with SHA-256 or stronger (RSA-PSS by its hash); it carries the key
+// usage digitalSignature and the extended key usage codeSigning; its subject
+// has exactly one common name, equal to `publisher.name` (never empty). Any
+// other file fails, with a UTF-8 reason naming the file. The file is read in
+// pieces as it is hashed, never whole.
 os::Status verifySignedProgram(const std::string& path, const Publisher& publisher);
 
 }  // namespace codesign

@@ -85,6 +85,39 @@ TEST_F(SignatureCheck, OnlyStrongDigestsPass) {
     }
 }
 
+// So must be every certificate's signature on the way from the signer to the root.
+TEST_F(SignatureCheck, OnlyStrongCertificateDigestsPass) {
+    struct Case {
+        const char* signer;        // the digest of the signer's certificate
+        const char* intermediate;  // of an authority between it and the root; none when null
+        bool passes;
+    } const cases[] = {
+        {"sha1", nullptr, false},   {"sha224", nullptr, false}, {"sha256", nullptr, true},
+        {"sha384", nullptr, true},  {"sha512", nullptr, true},  {"sha256", "sha1", false},
+        {"sha256", "sha256", true},
+    };
+    TestCa& ca = fixture->ca;
+    for (const Case& c : cases) {
+        const std::string name =
+            std::string("cert-") + c.signer + "-" + (c.intermediate ? c.intermediate : "root");
+        Signer intermediate;
+        testing::SignOptions carry;
+        if (c.intermediate) {
+            intermediate = ca.issue("Test CA", {.digest = c.intermediate, .authority = true});
+            carry.certificates = intermediate.certificate;
+        }
+        const Signer signer = ca.issue(
+            kPublisher, {.digest = c.signer, .issuer = c.intermediate ? &intermediate : nullptr});
+        const os::Status st = verifySignedProgram(signedBy(name, signer, carry), expected());
+        EXPECT_EQ(static_cast<bool>(st), c.passes) << name << ": " << st.message();
+        if (!c.passes) {
+            EXPECT_NE(st.message().find("certificate's signature digest is too weak"),
+                      std::string::npos)
+                << st.message();
+        }
+    }
+}
+
 // The signature with an unsigned attribute of `bytes` added to its signer.
 std::string withUnsignedAttribute(const std::string& file, std::size_t contentSize,
                                   const std::string& bytes) {

@@ -13,6 +13,7 @@
 #include "platform/kit/kit.h"
 #include "platform/os/program_start.h"
 #include "platform/table/work_areas.h"
+#include "platform/text/codepage.h"
 
 namespace arv3 {
 namespace {
@@ -42,7 +43,9 @@ void storeChoice(const std::string& key) {
     if (st) {
         table::Table& settings = *areas.at(kSettingsArea);
         settings.goTo(1);
-        st = settings.setString("IS_BASE", key);  // cut at the field's 50 characters
+        // In code page 1251 as openCollection reads it; cut at the field's 50
+        // characters.
+        st = settings.setString("IS_BASE", text::utf8ToCp1251(key));
         if (st) st = settings.commit();
     }
     if (!st) kit::runtimeError(kit::cp(st.message()));

@@ -70,6 +70,21 @@ TEST_F(ChooserScenario, AnotherCollectionIsStoredAndStarterStarted) {
     EXPECT_EQ(starterArgument(), listed("База десять"));
 }
 
+// IS_BASE keeps a sub-folder's name in code page 1251; the next run finds the
+// folder by it.
+TEST_F(ChooserScenario, ASubFolderOfCyrillicNameIsStoredAndOpenedAgain) {
+    writeProgramFolder(program(), {});
+    addCollection("", "Главная база");
+    addCollection("Архив 2020", "Архив");
+    writeStandInStarter();
+    ScenarioResult res = runScenario(
+        run("press Win_1 PRESELECTBASE\nselect Win_sel List_sel 2\nkey Win_sel Enter\n"));
+    EXPECT_EQ(res.exitCode, 0) << outputOf(res);
+    EXPECT_EQ(storedKey(), text::utf8ToCp1251("Архив 2020"));
+    res = runScenario(run("get Win_1 LABEL_NAME\nclose Win_1\n"));
+    EXPECT_TRUE(res.hasLine("value Win_1.LABEL_NAME=Архив")) << outputOf(res);
+}
+
 // A key that names no listed collection (the sample's empty one) leaves no
 // row selected: Enter only closes the chooser and reopens the collection.
 TEST_F(ChooserScenario, EnterWithoutASelectedRowRestartsNothing) {

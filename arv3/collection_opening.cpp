@@ -208,7 +208,9 @@ OpenResult openCollection(ProgramState& s, bool first) {
 
     auto key = settings->getTrimmed("IS_BASE");
     if (!key) return tableError(key.status());
-    s.KATADOL = trimBoth(*key);
+    // IS_BASE holds the sub-folder's name in code page 1251, as every text of
+    // the tables; the file system takes it in UTF-8.
+    s.KATADOL = text::cp1251ToUtf8(trimBoth(*key));
     s.BASEDIR = s.KATADOL == kProgramFolderKey ? s.TEKDIR : s.TEKDIR + s.KATADOL + "/";
     if (!os::folderExists(s.BASEDIR.substr(0, s.BASEDIR.size() - 1)))
         return {OpenOutcome::FolderMissing, {}};

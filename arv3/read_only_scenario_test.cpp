@@ -47,21 +47,27 @@ TEST_F(Arv3Scenario, ACollectionFolderClosedToWritingIsSearchedAndLeftAlone) {
 TEST_F(Arv3Scenario, AProgramFolderClosedToWritingIsNamedOnce) {
     const struct {
         const char* what;
-        fs::path entry;
-    } cases[] = {{"folder", program()}, {"settings table", program() / "config.set"}};
+        const char* folder;  // the program folder's name
+        const char* file;    // the entry closed in it; none: the folder itself
+    } cases[] = {{"folder", "prog", nullptr},
+                 {"settings table", "prog", "config.set"},
+                 {"settings table in a folder of Cyrillic name", "Архив 2020", "config.set"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // The scenario file is written into the program folder: only the
         // superuser's test can close the folder itself.
-        if (c.entry == program() && ::geteuid() != 0) continue;
+        if (!c.file && ::geteuid() != 0) continue;
+        programName = c.folder;
+        const fs::path entry = c.file ? program() / c.file : program();
+        fs::create_directories(program());
         fs::permissions(program(), fs::perms(0755));
         write({}, sample());
-        fs::permissions(c.entry, c.entry == program() ? fs::perms(0555) : fs::perms(0444));
+        fs::permissions(entry, c.file ? fs::perms(0444) : fs::perms(0555));
         const ScenarioResult res = runScenario(run("windows\n"));
-        fs::permissions(c.entry, fs::perms(0755));
+        fs::permissions(entry, fs::perms(0755));
         EXPECT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
         EXPECT_EQ(res.lines, (std::vector<std::string>{
-                                 "box STOP_ICO|Ошибка|Нет доступа на запись: " + c.entry.string() +
+                                 "box STOP_ICO|Ошибка|Нет доступа на запись: " + entry.string() +
                                      ". Программа не может быть запущена.",
                                  "pressed OK"}))
             << res.stdoutText;

@@ -44,7 +44,7 @@ class Arv3Scenario : public ::testing::Test {
         fs::create_directories(program());
     }
 
-    fs::path program() const { return root / "prog"; }
+    fs::path program() const { return root / programName; }
     std::string runtimeFolder() const { return folders.runtimeFolder(); }
 
     // The program folder with settings and, in it or in `sub`, the collection.
@@ -76,6 +76,7 @@ class Arv3Scenario : public ::testing::Test {
     }
     kit::testing::ScenarioFolders folders{"as"};
     fs::path root = folders.root();
+    std::string programName = "prog";  // the program folder's own name
 };
 
 }  // namespace arv3::testing

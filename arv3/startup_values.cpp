@@ -55,8 +55,8 @@ std::string unwritableProgramEntry(const std::string& TEKDIR) {
 }
 
 std::string unwritableProgramText(const std::string& entry) {
-    return text::utf8ToCp1251("Нет доступа на запись: ") + entry +
-           text::utf8ToCp1251(". Программа не может быть запущена.");
+    return text::utf8ToCp1251("Нет доступа на запись: " + entry +
+                              ". Программа не может быть запущена.");
 }
 
 const std::vector<std::string>& leftoverUpdateFiles() {

@@ -37,7 +37,7 @@ os::Status takeProgramFolder(ProgramState& s);
 // empty when none is.
 std::string unwritableProgramEntry(const std::string& TEKDIR);
 
-// The stop box's text naming that entry (code page 1251).
+// The stop box's text (code page 1251) naming that entry, a UTF-8 path.
 std::string unwritableProgramText(const std::string& entry);
 
 // The files an earlier update may have left in the program folder, in the

@@ -28,7 +28,7 @@ struct ProgramState {
     bool LDELETER = false;     // DELETE mode
 
     std::string BASEDIR;  // open collection's folder with a trailing separator
-    std::string KATADOL;  // collection key: "/-/" or a sub-folder name
+    std::string KATADOL;  // collection key: "/-/" or a sub-folder name (UTF-8)
 
     std::string CDOC = " ";     // viewer title argument of the last card shown
     std::string CDOCTMP = " ";  // the one shown before it

@@ -27,7 +27,7 @@ constexpr int kDocumentArea = 1;
 constexpr int kCatalogueArea = 2;
 
 void check(const table::Status& s) {
-    if (!s) kit::runtimeError(s.message());
+    if (!s) kit::runtimeError(kit::cp(s.message()));
 }
 
 void createCatalogue(std::string_view file, collection::Structure fields) {
@@ -83,7 +83,7 @@ void writeCatalogue(collection::Structure fields, std::string_view file, std::st
     const os::Status placed = os::replaceFile(part, target);
     if (!placed) {
         (void)os::eraseFile(part);
-        kit::runtimeError(placed.message());
+        kit::runtimeError(kit::cp(placed.message()));
     }
 }
 

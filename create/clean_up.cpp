@@ -38,12 +38,15 @@ void DEL_SG() {
 
 void DEL_PACK() {
     kit::Routine r("DEL_PACK");
-    kit::msgInfo(kit::cp("Запустить."));
+    // Refused before its box says it starts, not after.
     const CollectionPair pair = openCollectionPair();
-    const bool whole = pairReady(pair.documents, pair.upper);
-    if (whole) packCollectionPair(pair);
+    if (!pairReady(pair.documents, pair.upper)) {
+        table::WorkAreas::instance().closeAll();
+        return;
+    }
+    kit::msgInfo(kit::cp("Запустить."));
+    packCollectionPair(pair);
     table::WorkAreas::instance().closeAll();
-    if (!whole) return;
     DEL_HSX();
     kit::msgInfo(kit::cp("Окончательно удалено.\r\nНеобходимо заново создать индексные файлы!"));
 }

@@ -16,8 +16,9 @@ void DELZERO();
 // "Записи SG не найдены." when there is none.
 void DEL_SG();
 
-// Handler of Button_a16: after "Запустить." packs the pair, erases the index
-// files and reports "Окончательно удалено." with the request to build them anew.
+// Handler of Button_a16: once the pair is ready, shows "Запустить.", packs
+// the pair, erases the index files and reports "Окончательно удалено." with
+// the request to build them anew.
 void DEL_PACK();
 
 }  // namespace create

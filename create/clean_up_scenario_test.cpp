@@ -124,8 +124,8 @@ TEST_F(CleanUpScenario, UnequalCountsChangeNothing) {
         const ScenarioResult res = press(button);
         ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
         EXPECT_TRUE(
-            res.hasLine("box stop|Ошибка|Число записей base.db1 и base.db2 различается.\\n"
-                        "base.db1: 4, base.db2: 2."))
+            res.hasLine("box stop|Ошибка|Число записей в base.db1 и base.db2 различается.\\n"
+                        "Записей в base.db1: 4, в base.db2: 2."))
             << res.stdoutText;
         EXPECT_FALSE(
             res.hasLine("box info||Окончательно удалено.\\nНеобходимо заново создать "

@@ -11,12 +11,16 @@
 
 namespace create {
 
+namespace {
+constexpr const char* kNotDone = " Шаг «base2 -> base» не выполнен.";
+}  // namespace
+
 void BASE2TOBASE() {
     kit::Routine r("BASE2TOBASE");
     // The builder's own opens must not hold the files.
     table::WorkAreas::instance().closeAll();
     if (subsetCutUnfinished()) {
-        refuse(subsetCutUnfinishedText() + kit::cp(" Переименование не выполнено."));
+        refuse(subsetCutUnfinishedText() + kit::cp(kNotDone));
         return;
     }
     // The indexes and marks of the collection these tables replace go before
@@ -32,8 +36,7 @@ void BASE2TOBASE() {
                       : move.outcome == Outcome::TargetExists ? " уже существует."
                       : move.outcome == Outcome::InUse ? " занят другой программой."
                                                        : " не удалось переименовать.";
-    std::string text =
-        kit::cp("Файл ") + move.file + kit::cp(why) + kit::cp(" Переименование не выполнено.");
+    std::string text = kit::cp("Файл ") + move.file + kit::cp(why) + kit::cp(kNotDone);
     if (!move.reason.empty()) text += "\r\n" + kit::cp(move.reason);
     refuse(text);
 }

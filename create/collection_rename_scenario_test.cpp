@@ -40,24 +40,24 @@ TEST_F(CreateScenario, SubsetBecomesTheCollectionWholeOrNotAtAll) {
         {"base.db1 present",
          [] { touch(fs::path("base.db1")); },
          {"base.db1", "base2.db1", "base2.db2", "base2.fpt", "i11.hsx"},
-         "Файл base.db1 уже существует. Переименование не выполнено."},
+         "Файл base.db1 уже существует. Шаг «base2 -> base» не выполнен."},
         {"base.fpt present",
          [] { touch(fs::path("base.fpt")); },
          {"base.fpt", "base2.db1", "base2.db2", "base2.fpt", "i11.hsx"},
-         "Файл base.fpt уже существует. Переименование не выполнено."},
+         "Файл base.fpt уже существует. Шаг «base2 -> base» не выполнен."},
         {"no base2.fpt",
          [&] { erase("base2.fpt"); },
          {"base2.db1", "base2.db2", "i11.hsx"},
-         "Файл base2.fpt не найден. Переименование не выполнено."},
+         "Файл base2.fpt не найден. Шаг «base2 -> base» не выполнен."},
         {"only base2.db2",
          [&] { erase("base2.db1"), erase("base2.fpt"); },
          {"base2.db2", "i11.hsx"},
-         "Файл base2.db1 не найден. Переименование не выполнено."},
+         "Файл base2.db1 не найден. Шаг «base2 -> base» не выполнен."},
         {"subset cut unfinished",
          [] { touch(fs::path("base2.cut")); },
          {"base2.cut", "base2.db1", "base2.db2", "base2.fpt", "i11.hsx"},
-         "Выборка по выпускам не завершена: в base2.db1 и base2.db2 только часть выборки. "
-         "Запустите выборку заново. Переименование не выполнено."},
+         "«Выборка по выпускам» не завершена: в base2.db1 и base2.db2 только часть выборки. "
+         "Нажмите «Выборка по выпускам» снова. Шаг «base2 -> base» не выполнен."},
         // Marks of the collection removed before: they go with its indexes.
         {"marks of the old collection",
          [] { touch(fs::path("base.merge")), touch(fs::path("base.copy")); }, moved, nullptr},
@@ -98,7 +98,7 @@ TEST_F(CreateScenario, SubsetHeldByAnotherProgramIsNotMoved) {
     const ScenarioResult res = runScenario(run("press Win_A Button_b17\nclose Win_A\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
     EXPECT_TRUE(res.hasLine(
-        "box stop|Ошибка|Файл base2.db2 занят другой программой. Переименование не выполнено."))
+        "box stop|Ошибка|Файл base2.db2 занят другой программой. Шаг «base2 -> base» не выполнен."))
         << res.stdoutText;
     EXPECT_EQ(entries(work()), (Strings{"base2.db1", "base2.db2", "base2.fpt"}));
 }

@@ -13,6 +13,7 @@
 #include "platform/os/folder_listing.h"
 #include "platform/os/folder_values.h"
 #include "platform/table/work_areas.h"
+#include "platform/text/codepage.h"
 
 namespace create {
 
@@ -142,15 +143,24 @@ void SET_VRS() {
     // A collection that a stopped step left half built is not stamped for
     // delivery; every other folder is, and the box names those left.
     std::string unstamped;
+    int left = 0;
     walkVersionTables({.settings = stamp, .header = [&](table::Table& t, const std::string& code) {
                            const auto unfinished = unfinishedStep();
                            if (!unfinished) return stamp(t);
-                           unstamped += (code == kOwnFolderCode ? kit::cp("Папка программы")
-                                                                : kit::cp("Папка ") + code) +
+                           ++left;
+                           // Folder names on disk are UTF-8.
+                           unstamped += (code == kOwnFolderCode
+                                             ? kit::cp("Папка программы")
+                                             : kit::cp("Папка ") + text::utf8ToCp1251(code)) +
                                         ": " + *unfinished + "\r\n";
                        }});
-    if (!unstamped.empty())
-        kit::msgStop(unstamped + kit::cp("Версия этих баз не выставлена."), kit::cp("Ошибка"));
+    if (left > 0)
+        kit::msgStop(
+            unstamped + kit::cp(left == 1 ? "Работа с этой базой не закончена, ее версия не "
+                                            "изменена."
+                                          : "Работа с этими базами не закончена, их версия не "
+                                            "изменена."),
+            kit::cp("Ошибка"));
 }
 
 namespace {

@@ -123,13 +123,14 @@ TEST_F(CreateScenario, StampEveryFolderButThoseLeftUnfinished) {
         std::string bytes;
         const char* why;  // "" when stamped
     } subs[] = {
-        {"2021", "", "", ""},
-        {"2020", "base.copy",
+        // A folder name on disk is UTF-8; the box shows it as it is.
+        {"Архив 2020", "base.copy",
          create::encodeMark({.stage = "copy", .documents = 0, .upper = 0, .source = 4}),
-         "перекодировка в utf8 не завершена. Запустите перекодировку заново."},
+         "«Перекодировка в UTF8» не завершена. Нажмите «Перекодировка в UTF8» снова."},
+        {"2021", "", "", ""},
         {"2019", "base.merge",
          create::encodeMark({"between", 3, 0, 3, std::vector<create::PassedRun>{}}),
-         "объединение баз - 2 не выполнено. Выполните Объединение баз - 2."},
+         "«Объединение баз - 2» не выполнено. Нажмите «Объединение баз - 2»."},
         {"2018", "base.merge", "between\n0\n3\n",
          "файл base.merge поврежден. Если записи base.db1 и base.db2 верны, удалите файл "
          "base.merge; иначе восстановите базу из копии."},
@@ -150,7 +151,8 @@ TEST_F(CreateScenario, StampEveryFolderButThoseLeftUnfinished) {
     const auto res = runScenario(run("press Win_A Button_b16\nclose Win_A\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stderrText << res.stdoutText;
     EXPECT_EQ(create::testing::boxes(res),
-              std::vector<std::string>{box + "Версия этих баз не выставлена."})
+              std::vector<std::string>{
+                  box + "Работа с этими базами не закончена, их версия не изменена."})
         << res.stdoutText;
     EXPECT_DOUBLE_EQ(storedNumber(work() / "config.set", "NV"), 1.56);
     EXPECT_DOUBLE_EQ(storedNumber(work() / "base.set", "NV"), 1.56);
@@ -175,8 +177,9 @@ TEST_F(CreateScenario, StampPassesOverTheProgramFolderBetweenTheMerges) {
     const auto res = runScenario(run("press Win_A Button_b16\nclose Win_A\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stderrText << res.stdoutText;
     EXPECT_TRUE(
-        res.hasLine("box stop|Ошибка|Папка программы: объединение баз - 2 не выполнено. "
-                    "Выполните Объединение баз - 2.\\nВерсия этих баз не выставлена."))
+        res.hasLine("box stop|Ошибка|Папка программы: «Объединение баз - 2» не выполнено. "
+                    "Нажмите «Объединение баз - 2».\\nРабота с этой базой не закончена, ее версия "
+                    "не изменена."))
         << res.stdoutText;
     EXPECT_DOUBLE_EQ(storedNumber(work() / "base.set", "NV"), 0);
     EXPECT_DOUBLE_EQ(storedNumber(work() / "config.set", "NV"), 1.56);

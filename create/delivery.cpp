@@ -62,9 +62,11 @@ void deliver() {
     for (std::size_t i = 0; i < std::size(creators); ++i)
         if (!creators[i]()) note(failed, settings[i]);
     if (failed.empty()) return;
-    std::string text = kit::cp("Не удалось записать:");
-    for (const std::string& name : failed) text += "\r\n" + kit::cp(name);
-    refuse(text);
+    std::string names;
+    for (const std::string& name : failed) names += (names.empty() ? "" : ", ") + name;
+    const char* lead =
+        failed.size() == 1 ? "Не удалось записать файл " : "Не удалось записать файлы: ";
+    refuse(kit::cp(lead + names + "."));
 }
 
 }  // namespace
@@ -72,7 +74,8 @@ void deliver() {
 void CR_OUTFILES() {
     kit::Routine r("CR_OUTFILES");
     if (copyUnfinished()) {
-        refuse(copyUnfinishedText() + "\r\n" + kit::cp("Внешние файлы не созданы."));
+        refuse(copyUnfinishedText() + "\r\n" +
+               kit::cp("Шаг «Создание внешних файлов» не выполнен."));
         return;
     }
     showConfirmWindow(deliver);

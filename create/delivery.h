@@ -10,8 +10,8 @@ namespace create {
 // box and nothing else. Otherwise opens Win_cr; "Да" runs DEL_OUTBASE,
 // CR_DOCTEMPLATE, CR_STARTER, CR_DOCVIEW, CR_ARV3, SET_TIME, CREATESET,
 // CREATEBS and DOCSET, going on past a failure, and then shows one stop box
-// "Не удалось записать:" naming every file that could not be erased, written
-// or created; "Нет" changes nothing.
+// "Не удалось записать файлы: ..." naming every file that could not be erased,
+// written or created; "Нет" changes nothing.
 void CR_OUTFILES();
 
 // Resources 1002 to 1005 written whole to TEKDIR + "doctemplate.htm",

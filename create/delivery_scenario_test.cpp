@@ -103,7 +103,7 @@ TEST_F(CreateScenario, DeliveryNamesATableHeldElsewhere) {
     ASSERT_TRUE(held) << held.status().message();
     const ScenarioResult r = runScenario(run(kDeliver));
     ASSERT_EQ(r.exitCode, 0) << r.output() << r.stderrText;
-    EXPECT_TRUE(r.hasLine("box stop|Ошибка|Не удалось записать:\\nbrowser.set")) << r.output();
+    EXPECT_TRUE(r.hasLine("box stop|Ошибка|Не удалось записать файл browser.set.")) << r.output();
     EXPECT_TRUE(contents(work() / "arv3") == contents(ARV3_BINARY));
     EXPECT_EQ(recordCount(work() / "doc.set"), 0u);
 }
@@ -134,9 +134,9 @@ TEST_F(CreateScenario, DeliveryRefusesACollectionWhoseCopyDidNotFinish) {
     const ScenarioResult r = runScenario(run("press Win_A Button_b04\nwindows\nclose Win_A\n"));
     ASSERT_EQ(r.exitCode, 0) << r.output() << r.stderrText;
     EXPECT_TRUE(
-        r.hasLine("box stop|Ошибка|Перекодировка в utf8 не завершена: в base.db1 и base.db2 "
-                  "только часть записей sp1.dbf. Запустите перекодировку заново.\\n"
-                  "Внешние файлы не созданы."))
+        r.hasLine("box stop|Ошибка|«Перекодировка в UTF8» не завершена: в base.db1 и base.db2 "
+                  "только часть записей sp1.dbf. Нажмите «Перекодировка в UTF8» снова.\\n"
+                  "Шаг «Создание внешних файлов» не выполнен."))
         << r.output();
     EXPECT_EQ(r.output().find("window Win_cr"), std::string::npos) << r.output();
     EXPECT_EQ(snapshot(work()), before);

@@ -5,6 +5,7 @@
 #include "collection/files.h"
 #include "create/button_handlers.h"
 #include "create/core/collection_marks.h"
+#include "create/core/source_take.h"
 #include "create/core/utf8_copy.h"
 #include "create/operation_window.h"
 #include "create/pair_check.h"
@@ -24,7 +25,7 @@ constexpr const char* kUpperAlias = "BASE3";
 
 void openOrFail(int area, std::string_view file, const char* alias) {
     const table::Status s = table::WorkAreas::instance().use(area, std::string(file), alias);
-    if (!s) kit::runtimeError(s.message());
+    if (!s) kit::runtimeError(kit::cp(s.message()));
 }
 
 void openTables(const char* title, const char* caption, void (*worker)()) {
@@ -34,12 +35,12 @@ void openTables(const char* title, const char* caption, void (*worker)()) {
     openOrFail(kStagingArea, collection::files::kStagingTable, kStagingAlias);
     auto& areas = table::WorkAreas::instance();
     // A copy killed midway starts over here, from the counts on its mark.
+    table::Table* staging = areas.current();
     if (!collectionPairReady(*areas.byAlias(kDocumentsAlias), *areas.byAlias(kUpperAlias),
-                             PairStep::Copy)) {
+                             PairStep::Copy, {.staging = staging})) {
         areas.closeAll();
         return;
     }
-    table::Table* staging = areas.current();
     state().SHOW4 = staging->recordCount();
     staging->goTo(1);
     showOperationWindow({.title = kit::cp(title),
@@ -58,16 +59,18 @@ void copyAll(bool convertNames, const char* closingWords) {
     table::Table* upper = areas.byAlias(kUpperAlias);
     if (staging && documents && upper) {
         auto copier = DocumentCopier::make(*staging, *documents, *upper, convertNames);
-        if (!copier) kit::runtimeError(copier.status().message());
-        // The mark stays until every copied record is on disk: a copy killed
-        // or stopped by a failure before then is known as unfinished.
-        const bool marked = !staging->eof();
-        if (marked)
-            check(
-                startCopy(documents->recordCount(), upper->recordCount(), staging->recordCount()));
-        while (!staging->eof()) {
+        if (!copier) kit::runtimeError(kit::cp(copier.status().message()));
+        // The walk from record 1, worked out first for the mark, which keeps
+        // it until every copied record is on disk: a copy killed or stopped by
+        // a failure before then is known as unfinished, and what it appended
+        // can be told from sp1.dbf.
+        auto take = takeOf(*staging, WalkStart::RecordOne);
+        check(take.status());
+        const bool marked = take->taken() > 0;
+        if (marked) check(startCopy(documents->recordCount(), upper->recordCount(), *take));
+        for (std::uint32_t n = take->next(0); n != 0; n = take->next(n)) {
+            staging->goTo(n);
             check(copier->copy(*staging, *documents, *upper));
-            check(staging->skip(1));
             progressRow(true);
         }
         if (marked) {

@@ -93,7 +93,7 @@ void TO_DUBL2() {
         areas.closeAll();
         refuse(
             kit::cp("Индекс i11.hsx не соответствует base.db1. "
-                    "Необходимо заново создать индексные файлы!"));
+                    "Постройте индексы заново: нажмите «Создание индексов hsx»."));
         return;
     }
     auto scan = DuplicateScan::make(pair.documents, index, dubl.NPARFORDEL, dubl.CNUMBER);

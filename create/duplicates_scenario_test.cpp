@@ -33,8 +33,8 @@ Row doc(const std::string& id, const std::string& number, const std::string& cou
 const char* const kRemovalDone =
     "box exclamation||Удаление дублей окончено.\\nНеобходимо заново создать индексные файлы!";
 const char* const kIndexUnfit =
-    "box stop|Ошибка|Индекс i11.hsx не соответствует base.db1. Необходимо заново создать индексные "
-    "файлы!";
+    "box stop|Ошибка|Индекс i11.hsx не соответствует base.db1. Постройте индексы заново: нажмите "
+    "«Создание индексов hsx».";
 
 class DuplicateScenario : public CreateScenario {
   protected:

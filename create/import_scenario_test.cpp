@@ -358,7 +358,8 @@ TEST_F(ImportScenario, AnUnreadableSettingsFileOpensNoWindow) {
     const ScenarioResult res = builder("press Win_A Button_a02\nwindows\nclose Win_A\n");
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
     EXPECT_TRUE(res.hasLine(
-        "box stop|Ошибка|create.ini, строка 2: пароль должен быть записан в виде b64:..."))
+        "box stop|Ошибка|create.ini, строка 2: пароль должен начинаться с b64: и быть записан в "
+        "base64."))
         << res.stdoutText;
     EXPECT_FALSE(res.hasLine("window Win1\tИмпорт из базы SQL"));
 }
@@ -374,8 +375,8 @@ TEST_F(ImportScenario, PasswordsReadableByOthersAreRefused) {
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
     EXPECT_TRUE(res.hasLine("box stop|Ошибка|Файл " + file +
                             " хранит пароли и доступен для чтения другим пользователям.\\n"
-                            "Закройте им доступ: chmod 600 " +
-                            file))
+                            "Закройте им доступ командой «chmod 600 " +
+                            file + "»."))
         << res.stdoutText;
     EXPECT_FALSE(res.hasLine("window Win1\tИмпорт из базы SQL"));
     EXPECT_EQ((res.output() + res.stdoutText + res.stderrText).find("secret"), std::string::npos);
@@ -394,7 +395,7 @@ TEST_F(ImportScenario, OtherStepsWaitForTheImportWindow) {
         "press Win_A Button_a01\nwindows\nclose Win_cr\nclose Win_A\n");
     ASSERT_EQ(res.exitCode, 0) << ::testing::PrintToString(res.lines);
     EXPECT_TRUE(
-        res.hasLine("box exclamation||Идет импорт из базы SQL. Закройте окно импорта, "
+        res.hasLine("box stop|Ошибка|Идет импорт из базы SQL. Закройте окно импорта, "
                     "затем начните другую операцию."))
         << ::testing::PrintToString(res.lines);
     std::vector<std::string> windows;

@@ -24,7 +24,7 @@ bool validUtf8(std::string_view s) {
 
 ImportSettingsResult failure(int line, const char* what) {
     return {std::nullopt, kit::cp(std::string(kImportSettingsFile) + ", строка " +
-                                  std::to_string(line) + ": " + what)};
+                                  std::to_string(line) + ": " + what + ".")};
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ ImportSettingsResult parseImportSettings(std::string_view text) {
             slowGiven = true;
         } else if (key == "sqlpassword") {
             if (value.substr(0, kPasswordPrefix.size()) != kPasswordPrefix)
-                return failure(number, "пароль должен быть записан в виде b64:...");
+                return failure(number, "пароль должен начинаться с b64: и быть записан в base64");
             const std::string_view coded = value.substr(kPasswordPrefix.size());
             const auto decoded = QByteArray::fromBase64Encoding(
                 QByteArray(coded.data(), static_cast<qsizetype>(coded.size())),
@@ -70,7 +70,7 @@ ImportSettingsResult loadImportSettings() {
     const auto text = os::readSmallFile(kImportSettingsFile, 1 << 20);
     if (!text)
         return {std::nullopt,
-                kit::cp(std::string("Не удается прочитать файл ") + kImportSettingsFile)};
+                kit::cp(std::string("Не удается прочитать файл ") + kImportSettingsFile + ".")};
     ImportSettingsResult result = parseImportSettings(text.value);
     // Base64 hides nothing: like any file of passwords it is for its owner's
     // eyes only.
@@ -79,8 +79,8 @@ ImportSettingsResult loadImportSettings() {
         const std::string path = std::filesystem::absolute(kImportSettingsFile, ec).string();
         return {std::nullopt, kit::cp("Файл " + path +
                                       " хранит пароли и доступен для чтения другим "
-                                      "пользователям.\r\nЗакройте им доступ: chmod 600 " +
-                                      path)};
+                                      "пользователям.\r\nЗакройте им доступ командой «chmod 600 " +
+                                      path + "».")};
     }
     return result;
 }

@@ -143,7 +143,7 @@ std::string importRows(ImportProfile profile) {
                 return SourceColumn{index, set->typeAt(index)};
             },
             *staging);
-        if (!made) kit::runtimeError(made.status().message());
+        if (!made) kit::runtimeError(kit::cp(made.status().message()));
         plan = std::move(*made);
     }
     // Both are looked up again for every row: messages processed in between
@@ -155,7 +155,7 @@ std::string importRows(ImportProfile profile) {
         // One write of the whole record, then the count.
         const std::string& record = plan->record([set](int i) { return set->valueAt(i); });
         if (const table::Status s = staging->appendRecord(record); !s)
-            kit::runtimeError(s.message());
+            kit::runtimeError(kit::cp(s.message()));
         const sql::Status moved = set->next();
         progressRow(false);
         if (!moved.ok()) return moved.message();
@@ -203,7 +203,7 @@ void IMPORT_11() {
     if (const table::Status opened =
             areas.use(kStagingArea, std::string(collection::files::kStagingTable), kStagingAlias);
         !opened)
-        kit::runtimeError(opened.message());
+        kit::runtimeError(kit::cp(opened.message()));
     areas.select(kResultArea);
     kit::setInteractiveClose(false);
     defineWin1(settings);
@@ -250,7 +250,9 @@ void TABLE_BROWSE1() {
         failure = importRows(profile);
     progressDone(kit::cp(". Импорт файла закончен."));
     driver.close(kResultArea);
-    if (!failure.empty()) refuse(kit::cp("Чтение таблицы прервано: ") + kit::maskSecrets(failure));
+    if (!failure.empty())
+        refuse(kit::cp("Чтение таблицы прервано: импортирована только часть строк.\r\n") +
+               kit::maskSecrets(failure));
 }
 
 void DISCONNECTDATABASE() {

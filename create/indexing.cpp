@@ -56,7 +56,7 @@ void PR_INDEX2() {
                                 " ");
         };
         const auto built = buildIndex(def, *t, withMessage);
-        if (!built) kit::runtimeError(built.status().message());
+        if (!built) kit::runtimeError(kit::cp(built.status().message()));
         if (!built->whole) failed.push_back(def.file);
     }
     progressText(failed.empty() ? kit::cp("Индексация завершена.") : indexFailureText(failed));
@@ -79,7 +79,8 @@ void TO_INDEX_2() {
         const table::Status s = areas.use(area, std::string(file), alias);
         // A table another program holds stays unopened without a message; the
         // run stops when it reaches it.
-        if (!s && s.code() != table::StatusCode::SharingViolation) kit::runtimeError(s.message());
+        if (!s && s.code() != table::StatusCode::SharingViolation)
+            kit::runtimeError(kit::cp(s.message()));
         ++area;
     }
     table::Table* documents = areas.at(1);

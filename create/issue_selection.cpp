@@ -10,6 +10,7 @@
 #include "create/core/issue_subset.h"
 #include "create/core/issue_tables.h"
 #include "create/pair_check.h"
+#include "create/refusal.h"
 #include "create/state.h"
 #include "platform/kit/kit.h"
 #include "platform/os/file_names.h"
@@ -60,7 +61,7 @@ bool makeIssueFolder() {
     if (os::folderExists(folder)) return true;
     const os::Status made = os::makeFolder(folder);
     if (made) return true;
-    kit::msgStop(kit::cp("Не удалось создать папку temp.\r\n" + made.message()), kit::cp("Ошибка"));
+    refuse(kit::cp("Не удалось создать папку temp.\r\n" + made.message()));
     return false;
 }
 

@@ -296,8 +296,8 @@ TEST_F(IssueScenario, PairOfDifferentCountsReplacesNothing) {
     create::testing::writeTable(subsetTwins(), collection::kUpperCaseRecord, {issueTwin("old")});
     const ScenarioResult res = runOk(open() + space(1) + build() + kEnd);
     EXPECT_TRUE(
-        res.hasLine("box stop|Ошибка|Число записей base.db1 и base.db2 различается.\\n"
-                    "base.db1: 3, base.db2: 1."))
+        res.hasLine("box stop|Ошибка|Число записей в base.db1 и base.db2 различается.\\n"
+                    "Записей в base.db1: 3, в base.db2: 1."))
         << res.stdoutText;
     EXPECT_FALSE(res.hasLine("box info||Найдено 0"));
     EXPECT_EQ(column(subset(), "F11"), std::vector<std::string>{"old"});

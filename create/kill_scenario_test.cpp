@@ -112,8 +112,9 @@ TEST_F(KillScenario, ACopyKilledAnywhereIsRefusedByTheStampAndStartedOverByTheNe
         const ScenarioResult stamp = runScenario(run("press Win_A Button_b16\nclose Win_A\n"));
         ASSERT_EQ(stamp.exitCode, 0) << stamp.stdoutText;
         const std::string refused =
-            "box stop|Ошибка|Папка программы: перекодировка в utf8 не завершена. Запустите "
-            "перекодировку заново.\\nВерсия этих баз не выставлена.";
+            "box stop|Ошибка|Папка программы: «Перекодировка в UTF8» не завершена. Нажмите "
+            "«Перекодировка в UTF8» снова.\\nРабота с этой базой не закончена, ее версия не "
+            "изменена.";
         EXPECT_EQ(stamp.hasLine(refused), unfinished) << stamp.stdoutText;
         if (!unfinished) continue;
 
@@ -136,6 +137,10 @@ TEST_F(KillScenario, ACopyKilledAnywhereIsRefusedByTheStampAndStartedOverByTheNe
             ASSERT_EQ(*upper->getTrimmed("F54R"), text::upper1251(title(int(n)))) << n;
         }
     }
+}
+
+std::string noSg() {
+    return "press Win_A Button_b06\nclose Win_A\n";
 }
 
 // Documents of the collection ("c" + n) and of the merge source ("s" + n),
@@ -165,9 +170,10 @@ std::vector<std::string> ids(table::Table& t, const char* field) {
     return out;
 }
 
-// Each merge killed at a random point: the step after it finds the pair as it
-// was before that merge (its journal rolled back) or as the merge left it.
-TEST_F(KillScenario, AMergeKilledAnywhereLeavesThePairBeforeOrAfterIt) {
+// Each merge killed at a random point: another step rolls back a killed
+// first merge and refuses to touch the pair between the merges or within the
+// second; running the merges on from there ends as a run without the kill.
+TEST_F(KillScenario, AMergeKilledAnywhereEndsAsARunWithoutTheKill) {
     constexpr int kOwn = 50, kSource = 1500;
     std::vector<Row> own = numbered("c", kOwn), source = numbered("s", kSource, true);
     std::vector<std::string> ownIds, allIds, ownTwins, allTwins;
@@ -187,19 +193,32 @@ TEST_F(KillScenario, AMergeKilledAnywhereLeavesThePairBeforeOrAfterIt) {
             ASSERT_TRUE((*t)->setMemo("DRAW", picture));
         }
     }
+    const auto merge = [](const char* button) {
+        return std::string("press Win_A ") + button +
+               "\npress Win3 BUTTON_1\nwaitfor 60 Win3 LABEL_D6 Всего строк 1500. Импорт файла "
+               "закончен.\nclose Win3\nclose Win_A\n";
+    };
+    const auto stage = [] {
+        const std::string bytes = create::testing::contents(files::kMergeJournal);
+        return bytes.substr(0, bytes.find('\n'));
+    };
+    const auto pair = [&] {
+        auto documents = open(files::kDocumentTable);
+        auto upper = open(files::kUpperCaseTable);
+        EXPECT_TRUE(documents && upper);
+        if (!documents || !upper)
+            return std::pair<std::vector<std::string>, std::vector<std::string>>();
+        return std::pair{ids(*documents, "F11"), ids(*upper, "F54R")};
+    };
     std::random_device seed;
     std::mt19937 random(seed());
-    const std::string noSg = "press Win_A Button_b06\nclose Win_A\n";
     for (const bool first : {true, false}) {
         for (int kill = 0; kill < kKills; ++kill) {
             // Before the first merge; before the second, as the first leaves it.
             fs::remove(files::kMergeJournal);
             create::testing::writePair(work(), "base", own);
             if (!first) {
-                const ScenarioResult merged = runScenario(
-                    run("press Win_A Button_b02\npress Win3 BUTTON_1\nwaitfor 60 Win3 LABEL_D6 "
-                        "Всего строк 1500. Импорт файла закончен.\nclose Win3\nclose Win_A\n"));
-                ASSERT_EQ(merged.exitCode, 0) << merged.stdoutText;
+                ASSERT_EQ(runScenario(run(merge("Button_b02"))).exitCode, 0);
             }
             const int ms = std::uniform_int_distribution<int>(0, 120)(random);
             SCOPED_TRACE(std::string(first ? "first" : "second") + " merge killed " +
@@ -210,23 +229,35 @@ TEST_F(KillScenario, AMergeKilledAnywhereLeavesThePairBeforeOrAfterIt) {
                 std::string("press Win_A ") + (first ? "Button_b02" : "Button_b03") +
                     "\npress Win3 BUTTON_1\nsleep 60000\n",
                 [&] { return sizeOf(grows) > size + 1; }, ms);
+            const std::string killedAt = stage();
 
-            const ScenarioResult next = runScenario(run(noSg));
+            const auto before = create::testing::filesOf(work());
+            const ScenarioResult next = runScenario(run(noSg()));
             ASSERT_EQ(next.exitCode, 0) << next.stdoutText;
-            auto documents = open(files::kDocumentTable);
-            auto upper = open(files::kUpperCaseTable);
-            ASSERT_TRUE(documents && upper);
-            const auto documentIds = ids(*documents, "F11");
-            const auto twinIds = ids(*upper, "F54R");
-            const bool before = first ? documentIds == ownIds : twinIds == ownTwins;
-            EXPECT_EQ(documentIds, first && before ? ownIds : allIds);
-            EXPECT_EQ(twinIds, !first && !before ? allTwins : ownTwins);
-            // Between the merges the journal says so; otherwise none is left.
-            const bool between = first != before;
-            EXPECT_EQ(fs::exists(files::kMergeJournal), between);
-            if (!between) {
-                EXPECT_TRUE(next.hasLine("box info||Записи SG не найдены."));
+            // A first merge leaves its journal from its first write to its end.
+            const bool undone = killedAt == "first" || (killedAt.empty() && first);
+            if (undone) {
+                EXPECT_EQ(pair(), std::pair(ownIds, ownTwins));
+                EXPECT_FALSE(fs::exists(files::kMergeJournal));
+            } else if (killedAt.empty()) {
+                EXPECT_EQ(pair(), std::pair(allIds, allTwins));
+            } else {
+                // Between the merges or within the second: nothing is touched.
+                EXPECT_EQ(create::testing::filesOf(work()), before);
             }
+            EXPECT_EQ(next.hasLine("box info||Записи SG не найдены."),
+                      killedAt == "first" || killedAt.empty())
+                << next.stdoutText;
+
+            if (undone) {
+                ASSERT_EQ(runScenario(run(merge("Button_b02"))).exitCode, 0);
+            }
+            if (fs::exists(files::kMergeJournal)) {
+                const ScenarioResult second = runScenario(run(merge("Button_b03")));
+                ASSERT_EQ(second.exitCode, 0) << second.stdoutText;
+            }
+            EXPECT_EQ(pair(), std::pair(allIds, allTwins));
+            EXPECT_FALSE(fs::exists(files::kMergeJournal));
         }
     }
 }
@@ -255,8 +286,9 @@ TEST_F(KillScenario, ASubsetCutKilledAnywhereIsRefusedByTheMerge) {
             runScenario(run(std::string("press Win_A Button_b02\n") +
                             (unfinished ? "" : "close Win3\n") + "close Win_A\n"));
         ASSERT_EQ(merge.exitCode, 0) << merge.stdoutText;
-        EXPECT_EQ(merge.hasLine("box stop|Ошибка|Выборка по выпускам не завершена: в base2.db1 и "
-                                "base2.db2 только часть выборки. Запустите выборку заново."),
+        EXPECT_EQ(merge.hasLine("box stop|Ошибка|«Выборка по выпускам» не завершена: в base2.db1 и "
+                                "base2.db2 только часть выборки. Нажмите «Выборка по выпускам» "
+                                "снова."),
                   unfinished)
             << merge.stdoutText;
         if (!unfinished) {

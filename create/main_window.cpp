@@ -7,6 +7,7 @@
 
 #include "create/button_handlers.h"
 #include "create/import_window.h"
+#include "create/refusal.h"
 #include "create/state.h"
 #include "platform/kit/kit.h"
 #include "platform/os/folder_values.h"
@@ -82,7 +83,7 @@ kit::Action whileNoImport(const char* button, ButtonHandler handler) {
     if (std::string_view(button) == kImportButton) return handler;
     return [handler] {
         if (importWindowOpen()) {
-            kit::msgExclamation(
+            refuse(
                 kit::cp("Идет импорт из базы SQL. Закройте окно импорта, "
                         "затем начните другую операцию."));
             return;

@@ -6,9 +6,8 @@
 #include "collection/files.h"
 #include "create/button_handlers.h"
 #include "create/core/collection_marks.h"
-#include "create/core/document_pair.h"
-#include "create/core/merge_take.h"
 #include "create/core/record_append.h"
+#include "create/core/source_take.h"
 #include "create/operation_window.h"
 #include "create/pair_check.h"
 #include "create/progress.h"
@@ -26,18 +25,13 @@ namespace files = collection::files;
 constexpr const char* kSourceAlias = "table";
 constexpr const char* kTargetAlias = "MAINBASE";
 
-// The merge of the open window: what the second merge takes, as the first
-// merge's journal says or, without one that says, as its check's walk found
-// it; and whether its appends are done.
+// The merge of the open window: what the second merge takes, as its check
+// settled it; and whether its appends are done.
 struct MergePlan {
-    std::optional<MergeTake> take;
+    std::optional<SourceTake> take;
     bool done = false;
 };
 MergePlan plan;
-
-const char* const kPutBack =
-    "Верните base2.db1 и base2.db2, взятые объединением баз - 1, и выполните Объединение "
-    "баз - 2 снова.";
 
 bool sourceCutWhole() {
     if (!subsetCutUnfinished()) return true;
@@ -48,44 +42,22 @@ bool sourceCutWhole() {
 bool firstMergeReady(table::Table& source, table::Table& target) {
     if (!os::fileExists(std::string(files::kSubsetUpperCaseTable))) {
         refuse(
-            kit::cp("Файл base2.db2 не найден: записям base2.db1 не будет пары в base.db2. "
-                    "Объединение не выполнено."));
+            kit::cp("Файл base2.db2 не найден: записям base2.db1 не будет пары в base.db2. Шаг "
+                    "«Объединение баз - 1» не выполнен."));
         return false;
     }
     return pairIsWhole(source, *openForCheck(files::kSubsetUpperCaseTable)) &&
-           pairReady(target, *openForCheck(files::kUpperCaseTable));
+           collectionPairReady(target, *openForCheck(files::kUpperCaseTable), PairStep::Other,
+                               {.subsetDocuments = &source});
 }
 
 bool secondMergeReady(table::Table& source, table::Table& target) {
     if (!pairIsWhole(*openForCheck(files::kSubsetDocumentTable), source)) return false;
-    const auto documents = openForCheck(files::kDocumentTable);
-    const auto ready = collectionPairReady(*documents, target, PairStep::SecondMerge);
+    const auto ready = collectionPairReady(*openForCheck(files::kDocumentTable), target,
+                                           PairStep::SecondMerge, {.subsetUpper = &source});
     if (!ready) return false;
-    if (ready->take) {
-        const std::uint32_t was = ready->take->records, now = source.recordCount();
-        if (was == now) {
-            plan.take = ready->take;
-            return true;
-        }
-        refuse(kit::cp("Число записей base2.db2 изменилось после объединения баз - 1: было " +
-                       std::to_string(was) + ", стало " + std::to_string(now) +
-                       ". Ничего не изменено.\r\n" + kPutBack));
-        return false;
-    }
-    // Without the first merge's journal, or with one that does not say what
-    // it took: the twins as the walk finds them.
-    auto twins = takeOf(source);
-    check(twins.status());
-    if (twins->taken() == ready->awaitedTwins) {
-        plan.take = std::move(*twins);
-        return true;
-    }
-    refuse(ready->awaitedTwins == 0
-               ? kit::cp("Объединение баз - 1 не выполнено: base.db1 не ждет записей base2.db2. "
-                         "Выполните сначала Объединение баз - 1.")
-               : *mergeMismatch(*documents, target, source, twins->taken()) + "\r\n" +
-                     kit::cp(kPutBack));
-    return false;
+    plan.take = ready->take;
+    return true;
 }
 
 void openMerge(std::string_view source, std::string_view target, void (*worker)()) {
@@ -121,23 +93,23 @@ void mergeAll(std::span<const std::string_view> fields, bool first) {
     auto& areas = table::WorkAreas::instance();
     table::Table* source = areas.byAlias(kSourceAlias);
     table::Table* target = areas.byAlias(kTargetAlias);
-    if (source && target && !plan.done) {
+    if (source && target && !plan.done && (first || plan.take)) {
         plan.done = true;
         // The first merge takes what its walk reaches now; the second what
         // its check settled.
-        MergeTake take;
+        SourceTake take;
         if (first) {
             auto walked = takeOf(*source);
             check(walked.status());
             take = std::move(*walked);
-        } else if (plan.take) {
+        } else {
             take = *plan.take;
         }
+        const std::uint32_t other =
+            openForCheck(first ? files::kUpperCaseTable : files::kDocumentTable)->recordCount();
         if (take.taken() > 0) {
             auto appender = RecordAppender::make(*source, *target, fields);
             check(appender.status());
-            const std::uint32_t other =
-                openForCheck(first ? files::kUpperCaseTable : files::kDocumentTable)->recordCount();
             const std::uint32_t before = target->recordCount();
             check(first ? startFirstMerge(before, other, take)
                         : startSecondMerge(other, before, take));
@@ -148,9 +120,9 @@ void mergeAll(std::span<const std::string_view> fields, bool first) {
                 progressRow();
             }
             check(target->commit());
-            const std::uint32_t after = target->recordCount();
-            check(first ? finishMerge(after, other, take) : finishMerge(other, after, take));
         }
+        // Also a first merge that took nothing leaves its take to the second.
+        check(first ? finishFirstMerge(target->recordCount(), other, take) : finishSecondMerge());
         source->goTo(0);  // at its end, as after a walk
     }
     progressDone(kit::cp(". Импорт файла закончен."));

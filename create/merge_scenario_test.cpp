@@ -147,9 +147,10 @@ TEST_F(CreateScenario, SecondMergeRefusesASourceChangedSinceTheFirst) {
     const ScenarioResult res = runScenario(run("press Win_A Button_b03\nclose Win_A\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
     EXPECT_TRUE(
-        res.hasLine("box stop|Ошибка|Число записей base2.db2 изменилось после объединения баз - 1: "
-                    "было 3, стало 2. Ничего не изменено.\\nВерните base2.db1 и base2.db2, взятые "
-                    "объединением баз - 1, и выполните Объединение баз - 2 снова."))
+        res.hasLine("box stop|Ошибка|После шага «Объединение баз - 1» изменилось число записей в "
+                    "base2.db2: было 3, стало 2. Ничего не изменено.\\nВерните файлы base2.db1 и "
+                    "base2.db2, из которых шло объединение, и нажмите «Объединение баз - 2» "
+                    "снова."))
         << res.stdoutText;
     EXPECT_EQ(create::testing::recordCount(work() / "base.db1"), 5u);
     EXPECT_EQ(create::testing::recordCount(work() / "base.db2"), 2u);
@@ -165,19 +166,60 @@ TEST_F(CreateScenario, FirstMergeWithoutTheSourceTwinsIsRefused) {
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
     EXPECT_TRUE(
         res.hasLine("box stop|Ошибка|Файл base2.db2 не найден: записям base2.db1 не будет пары "
-                    "в base.db2. Объединение не выполнено."))
+                    "в base.db2. Шаг «Объединение баз - 1» не выполнен."))
         << res.stdoutText;
     EXPECT_FALSE(res.hasLine("window Win3\tДобавить")) << res.stdoutText;
     EXPECT_EQ(pairRows(work()), (Strings{"1"}));
 }
 
-TEST_F(CreateScenario, MergeOfAnEmptySourceAppendsNothing) {
+// A first merge that takes nothing still leaves its take to the second,
+// which appends nothing and ends the merge.
+TEST_F(CreateScenario, AFirstMergeThatTakesNothingIsEndedByTheSecond) {
+    const std::string hiding = "press Win_A Button_a02\npress Win1 btnButton4\n";
+    const struct Case {
+        const char* name;
+        std::vector<create::testing::Row> source;
+        std::string before;
+    } cases[] = {
+        {"an empty source", {}, ""},
+        {"every source record hidden", {document("a", true), document("b", true)}, hiding},
+    };
+    create::testing::writeTable(work() / "sp1.dbf", collection::kDocumentRecord, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writePair(work(), "base", {document("1")});
+        writePair(work(), "base2", c.source);
+        const ScenarioResult first =
+            runScenario(run(c.before + merge("Button_b02", 0) + "close Win_A\n"));
+        ASSERT_EQ(first.exitCode, 0) << first.stdoutText << first.stderrText;
+        EXPECT_TRUE(fs::exists(work() / "base.merge"));
+        const ScenarioResult second =
+            runScenario(run(c.before + merge("Button_b03", 0) + "close Win_A\n"));
+        ASSERT_EQ(second.exitCode, 0) << second.stdoutText << second.stderrText;
+        EXPECT_TRUE(create::testing::boxes(second).empty()) << second.stdoutText;
+        EXPECT_EQ(pairRows(work()), (Strings{"1"}));
+        EXPECT_FALSE(fs::exists(work() / "base.merge"));
+    }
+}
+
+// Once both merges have run, the second pressed again merges nothing twice.
+TEST_F(CreateScenario, SecondMergeAfterBothChangesNothing) {
+    create::testing::writeTable(work() / "sp1.dbf", collection::kDocumentRecord, {});
     writePair(work(), "base", {document("1")});
-    writePair(work(), "base2", {});
-    const ScenarioResult res =
-        runScenario(run(merge("Button_b02", 0) + merge("Button_b03", 0) + "close Win_A\n"));
+    writePair(work(), "base2", {document("a")});
+    ASSERT_EQ(runScenario(run(merge("Button_b02", 1) + merge("Button_b03", 1) + "close Win_A\n"))
+                  .exitCode,
+              0);
+    const auto before = create::testing::filesOf(work());
+    const ScenarioResult res = runScenario(run("press Win_A Button_b03\nclose Win_A\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stdoutText << res.stderrText;
-    EXPECT_EQ(pairRows(work()), (Strings{"1"}));
+    EXPECT_TRUE(res.hasLine(
+        "box stop|Ошибка|В base.db1 нет документов, ждущих записей base2.db2: «Объединение баз "
+        "- 2» уже выполнено или «Объединение баз - 1» не выполнялось. Ничего не изменено."))
+        << res.stdoutText;
+    EXPECT_FALSE(res.hasLine("window Win3\tДобавить")) << res.stdoutText;
+    EXPECT_EQ(create::testing::filesOf(work()), before);
+    EXPECT_EQ(pairRows(work()), (Strings{"1", "a"}));
 }
 
 }  // namespace

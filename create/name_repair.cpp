@@ -36,7 +36,7 @@ struct Field {
 Field readField(const char* name) {
     table::Table& t = current();
     const int index = t.fieldIndex(name);
-    if (index < 0) kit::runtimeError(t.path() + ": no field " + name);
+    if (index < 0) kit::runtimeError(kit::cp(t.path()) + ": no field " + name);
     Field f{t, index, {}};
     check(t.readRaw(index, f.value));
     return f;

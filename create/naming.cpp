@@ -2,6 +2,7 @@
 
 #include "collection/files.h"
 #include "create/button_handlers.h"
+#include "create/refusal.h"
 #include "create/state.h"
 #include "platform/kit/bindings/table_field.h"
 #include "platform/kit/kit.h"
@@ -19,10 +20,11 @@ constexpr int kNameWidth = 100;
 void reportUnopened(const table::Status& s) {
     const char* text =
         s.code() == table::StatusCode::NotFound
-            ? "Файл base.set не найден в папке программы. Сначала создайте пустые базы."
+            ? "Файл base.set не найден в папке программы. Сначала нажмите «Создание пустых "
+              "баз»."
             : "Файл base.set не удалось открыть: он занят другой программой или "
               "поврежден.";
-    kit::msgStop(kit::cp(text), kit::cp("Ошибка"));
+    refuse(kit::cp(text));
 }
 
 void addNameBox(const char* name, int y, const char* field) {

@@ -82,7 +82,8 @@ TEST_F(CreateScenario, NamingWithoutAHeaderSaysSo) {
     const auto res = runScenario(run("press Win_A Button_a10\nwindows\nclose Win_A\n"));
     ASSERT_EQ(res.exitCode, 0) << res.stderrText << res.stdoutText;
     EXPECT_TRUE(res.hasLine(
-        "box stop|Ошибка|Файл base.set не найден в папке программы. Сначала создайте пустые базы."))
+        "box stop|Ошибка|Файл base.set не найден в папке программы. Сначала нажмите «Создание "
+        "пустых баз»."))
         << res.stdoutText;
     EXPECT_FALSE(res.hasLine("window Win_name\t")) << res.stdoutText;
     EXPECT_FALSE(std::filesystem::exists(work() / "base.set"));

@@ -17,8 +17,8 @@ bool pairIsWhole(const table::Table& documents, const table::Table& upper) {
 }
 
 std::optional<PairReadiness> collectionPairReady(table::Table& documents, table::Table& upper,
-                                                 PairStep step) {
-    const auto readiness = readyCollectionPair(documents, upper, step);
+                                                 PairStep step, const StepSources& held) {
+    const auto readiness = readyCollectionPair(documents, upper, step, held);
     check(readiness.status());
     if (!readiness->restored.empty()) kit::msgInfo(readiness->restored);
     if (!readiness->ready()) {

@@ -18,11 +18,11 @@ bool pairIsWhole(const table::Table& documents, const table::Table& upper);
 
 // readyCollectionPair over the collection's pair with its boxes: the
 // information box of what a killed step's mark undid, then the stop box of a
-// refusal. What the check found (for the second merge: what it is to
-// append), or nothing when the step is refused. An engine error goes to the
-// error handler.
+// refusal. `held`: the source tables the step holds open. What the check
+// found (for the second merge: what it is to append), or nothing when the
+// step is refused. An engine error goes to the error handler.
 std::optional<PairReadiness> collectionPairReady(table::Table& documents, table::Table& upper,
-                                                 PairStep step);
+                                                 PairStep step, const StepSources& held = {});
 
 // collectionPairReady for a step that takes only a whole pair.
 bool pairReady(table::Table& documents, table::Table& upper);

@@ -49,15 +49,16 @@ struct Step {
 };
 
 std::string pairBox(const std::string& stem, int documents, int upper) {
-    return "Число записей " + stem + ".db1 и " + stem + ".db2 различается.\\n" + stem +
-           ".db1: " + std::to_string(documents) + ", " + stem + ".db2: " + std::to_string(upper) +
+    return "Число записей в " + stem + ".db1 и " + stem + ".db2 различается.\\nЗаписей в " + stem +
+           ".db1: " + std::to_string(documents) + ", в " + stem + ".db2: " + std::to_string(upper) +
            ".";
 }
 
 std::string awaitsBox(int documents, int upper) {
-    return "Объединение баз - 2 не выполнено: base.db1 ждет записей base2.db2. Выполните "
-           "Объединение баз - 2.\\nbase.db1: " +
-           std::to_string(documents) + ", base.db2: " + std::to_string(upper) + ".";
+    return "«Объединение баз - 2» не выполнено: документам, добавленным в base.db1 шагом "
+           "«Объединение баз - 1», нет пары в base.db2. Нажмите «Объединение баз - 2».\\nЗаписей "
+           "в base.db1: " +
+           std::to_string(documents) + ", в base.db2: " + std::to_string(upper) + ".";
 }
 
 std::string between(int documents, int upper) {
@@ -74,9 +75,10 @@ const std::vector<Layout> kCollectionLayouts = {
 };
 
 std::string mergeBox(int documents, int upper, int sourceUpper) {
-    return "Число записей base.db1 не равно сумме записей base.db2 и base2.db2.\\nbase.db1: " +
-           std::to_string(documents) + ", base.db2: " + std::to_string(upper) +
-           ", base2.db2: " + std::to_string(sourceUpper) + ".";
+    return "Число записей в base.db1 не равно сумме записей base.db2 и записей, что берутся из "
+           "base2.db2.\\nЗаписей в base.db1: " +
+           std::to_string(documents) + ", в base.db2: " + std::to_string(upper) +
+           ", берется из base2.db2: " + std::to_string(sourceUpper) + ".";
 }
 
 // Titled, so that the deletion of empty documents leaves them.
@@ -207,20 +209,21 @@ TEST_F(PairRuleScenario, Merges) {
     // the journal's "between" counts, and base.db1 ahead by the source's
     // twins, no more and no less.
     const std::string unfit =
-        "Файл base.merge не соответствует базе данных. Ничего не "
-        "изменено.\\nbase.merge: 4, 2; base.db1: 5, base.db2: 2.\\nЕсли записи base.db1 и "
-        "base.db2 верны, удалите файл base.merge; иначе восстановите базу из копии.";
+        "Файл base.merge не соответствует базе данных: после шага «Объединение баз - 1» записей "
+        "в base.db1 было 4, сейчас 5; в base.db2 было 2, сейчас 2. Ничего не изменено.\\nЕсли "
+        "записи base.db1 и base.db2 верны, удалите файл base.merge; иначе восстановите базу из "
+        "копии.";
     const std::string putBack =
-        "\\nВерните base2.db1 и base2.db2, взятые объединением баз - 1, и выполните "
-        "Объединение баз - 2 снова.";
+        "\\nВерните файлы base2.db1 и base2.db2, из которых шло объединение, и нажмите "
+        "«Объединение баз - 2» снова.";
     runStep({"second merge",
              second,
              second + "close Win3\n",
              {
                  {{4, 2, 2, 2}, pairBox("base", 4, 2)},
                  {{2, 2, 2, 2},
-                  "Объединение баз - 1 не выполнено: base.db1 не ждет записей base2.db2. "
-                  "Выполните сначала Объединение баз - 1."},
+                  "В base.db1 нет документов, ждущих записей base2.db2: «Объединение баз - 2» "
+                  "уже выполнено или «Объединение баз - 1» не выполнялось. Ничего не изменено."},
                  {{5, 2, 2, 2}, unfit, {}, between(4, 2)},
                  {{5, 2, 2, 2}, mergeBox(5, 2, 2) + putBack, {}, between(5, 2)},
                  {{4, 2, 2, 3}, pairBox("base2", 2, 3), {}, between(4, 2)},

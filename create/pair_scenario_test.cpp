@@ -24,7 +24,7 @@ using kit::testing::ScenarioResult;
 
 TEST_F(CreateScenario, StepsRefuseTablesThatDoNotPairUp) {
     const std::string box =
-        "Число записей base.db1 и base.db2 различается.\\nbase.db1: 3, base.db2: 1.";
+        "Число записей в base.db1 и base.db2 различается.\\nЗаписей в base.db1: 3, в base.db2: 1.";
     const struct {
         const char* step;
         const char* button;

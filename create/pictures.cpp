@@ -72,7 +72,7 @@ void IMPORT_12() {
     kit::Routine r("IMPORT_12");
     if (!os::fileExists(os::programFileName(kPictureTool))) EXEUP();
     if (!os::startProgram(state().TEKDIR, kPictureTool, {}))
-        refuse(kit::cp("Не удалось запустить picture"));
+        refuse(kit::cp("Не удалось запустить программу выгрузки картинок picture."));
 }
 
 void DRAW1_0() {

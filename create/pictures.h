@@ -10,7 +10,7 @@ namespace create {
 // Writes the picture tool out of the resources when no "picture.exe" exists
 // in the current folder, then starts it by its path in the program folder,
 // without waiting; a start that fails shows the stop box "Не удалось
-// запустить picture".
+// запустить программу выгрузки картинок picture.".
 void IMPORT_12();
 
 // Resource 1001 written whole to TEKDIR + "picture.exe", executable; the

@@ -161,7 +161,9 @@ TEST_F(CreateScenario, PictureToolThatCannotStart) {
     touch(work() / "picture", "not a program");
     const ScenarioResult r = runScenario(run("press Win_A Button_a06\nclose Win_A\n"));
     ASSERT_EQ(r.exitCode, 0) << r.output() << r.stderrText;
-    EXPECT_TRUE(r.hasLine("box stop|Ошибка|Не удалось запустить picture")) << r.output();
+    EXPECT_TRUE(
+        r.hasLine("box stop|Ошибка|Не удалось запустить программу выгрузки картинок picture."))
+        << r.output();
 }
 
 // Without one, the tool of this build is written out and started; it is

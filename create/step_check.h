@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/kit/error_handler.h"
+#include "platform/kit/text.h"
 #include "platform/table/status.h"
 
 namespace create {
 
 inline void check(const table::Status& s) {
-    if (!s) kit::runtimeError(s.message());
+    if (!s) kit::runtimeError(kit::cp(s.message()));  // its paths are UTF-8
 }
 
 }  // namespace create

@@ -1,10 +1,16 @@
 #include "create/core/collection_marks.h"
 
+#include <map>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "collection/files.h"
 #include "create/core/document_pair.h"
 #include "create/core/mark_file.h"
+#include "create/core/own_records.h"
+#include "create/core/record_append.h"
+#include "create/core/utf8_copy.h"
 #include "platform/os/files.h"
 #include "platform/text/codepage.h"
 
@@ -14,9 +20,15 @@ namespace {
 namespace files = collection::files;
 using table::Status;
 using table::StatusCode;
+using table::Table;
 
 constexpr std::string_view kFirst = "first", kSecond = "second", kBetween = "between",
                            kCopy = "copy", kCut = "cut";
+
+// The steps as their buttons name them.
+constexpr std::string_view kFirstMerge = "«Объединение баз - 1»",
+                           kSecondMerge = "«Объединение баз - 2»",
+                           kCopyStep = "«Перекодировка в UTF8»";
 
 // A journal lists the runs the first merge passes over: room for a source
 // passing over every other record of a few million.
@@ -30,8 +42,8 @@ Status writeMark(std::string_view file, const MarkFile& m) {
     return fromOs(os::writeFileSynced(std::string(file), encodeMark(m)));
 }
 
-MarkFile journal(std::string_view stage, std::uint32_t documents, std::uint32_t upper,
-                 const std::optional<MergeTake>& take) {
+MarkFile withTake(std::string_view stage, std::uint32_t documents, std::uint32_t upper,
+                  const std::optional<SourceTake>& take) {
     MarkFile m{.stage = std::string(stage), .documents = documents, .upper = upper};
     if (take) {
         m.source = take->records;
@@ -49,28 +61,24 @@ bool isMerge(std::string_view stage) {
     return stage == kFirst || stage == kSecond || stage == kBetween;
 }
 
-// The first merge's take, when the journal names it.
-std::optional<MergeTake> takeOfJournal(const MarkFile& m) {
+// What the step took of its source, when its mark says.
+std::optional<SourceTake> takeOfMark(const MarkFile& m) {
     if (!m.source || !m.passed) return std::nullopt;
-    return MergeTake{*m.source, *m.passed};
+    return SourceTake{*m.source, *m.passed};
 }
 
-// Whether the counts are ones the mark's step can have started from, and its
-// lines those its writer gives it.
+// Whether the mark's lines are those its writer gives it and its counts ones
+// its step can have started from: the first merge and the copy from a pair in
+// step, the second merge from base.db1 ahead by what the first took.
 bool possible(const MarkFile& m) {
-    if (isMerge(m.stage)) {
-        if (m.source.has_value() != m.passed.has_value()) return false;
-        const auto take = takeOfJournal(m);
-        if (take && !take->wellFormed()) return false;
-        // The first merge starts from a pair in step.
-        if (m.stage == kFirst) return m.documents == m.upper && (take || !m.checked);
-        // Between the merges base.db1 is ahead by what the first took.
-        if (m.documents <= m.upper) return false;
-        return !take || m.documents - m.upper == take->taken();
-    }
-    if (m.stage == kCopy)
-        return m.documents == m.upper && !m.passed && (m.source.has_value() || !m.checked);
-    return false;
+    if (m.passed && !m.source) return false;
+    const auto take = takeOfMark(m);
+    if (take && !take->wellFormed()) return false;
+    if (m.stage == kCopy) return m.documents == m.upper && (m.source.has_value() || !m.checked);
+    if (!isMerge(m.stage) || m.source.has_value() != m.passed.has_value()) return false;
+    if (m.stage == kFirst) return m.documents == m.upper && (take || !m.checked);
+    if (!take) return m.documents > m.upper;
+    return m.documents >= m.upper && m.documents - m.upper == take->taken();
 }
 
 enum class Found { None, Mark, Damaged };
@@ -88,13 +96,21 @@ Found readMark(std::string_view file, MarkFile& out) {
     return Found::Mark;
 }
 
-std::string counts(std::uint32_t documents, std::uint32_t upper) {
-    return "\r\nbase.db1: " + std::to_string(documents) + ", base.db2: " + std::to_string(upper) +
-           ".";
-}
-
 std::string cp(const std::string& utf8) {
     return text::utf8ToCp1251(utf8);
+}
+
+std::string num(std::uint32_t n) {
+    return std::to_string(n);
+}
+
+std::string nameOf(const Table& t) {
+    const std::string& path = t.path();
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+std::string countsLine(std::uint32_t documents, std::uint32_t upper) {
+    return "\r\nЗаписей в base.db1: " + num(documents) + ", в base.db2: " + num(upper) + ".";
 }
 
 std::string markHelp(std::string_view file) {
@@ -103,67 +119,194 @@ std::string markHelp(std::string_view file) {
 }
 
 std::string damagedText(std::string_view file) {
-    return cp("Файл " + std::string(file) + " поврежден. Ничего не изменено.\r\n" + markHelp(file));
+    return "Файл " + std::string(file) + " поврежден. Ничего не изменено.\r\n" + markHelp(file);
 }
 
-std::string unfitText(std::string_view file, const MarkFile& m, const table::Table& documents,
-                      const table::Table& upper) {
-    const std::string name(file);
-    return cp("Файл " + name + " не соответствует базе данных. Ничего не изменено.\r\n" + name +
-              ": " + std::to_string(m.documents) + ", " + std::to_string(m.upper) +
-              "; base.db1: " + std::to_string(documents.recordCount()) +
-              ", base.db2: " + std::to_string(upper.recordCount()) + ".\r\n" + markHelp(file));
+const std::string kBothMarks =
+    "Рядом лежат файлы base.merge и base.copy, а ни один шаг не оставляет их вместе. Ничего не "
+    "изменено.\r\nЕсли записи base.db1 и base.db2 верны, удалите оба файла; иначе восстановите "
+    "базу из копии.";
+
+std::string awaitsText(std::uint32_t documents, std::uint32_t upper) {
+    return std::string(kSecondMerge) + " не выполнено: документам, добавленным в base.db1 шагом " +
+           std::string(kFirstMerge) + ", нет пары в base.db2. Нажмите " +
+           std::string(kSecondMerge) + "." + countsLine(documents, upper);
 }
 
-// Cuts both tables back to the mark's counts and commits them.
-Status rollBack(const MarkFile& m, table::Table& documents, table::Table& upper) {
-    for (auto [t, n] : {std::pair{&documents, m.documents}, std::pair{&upper, m.upper}}) {
-        if (t->recordCount() > n)
-            if (Status s = t->truncate(n); !s) return s;
-        if (Status s = t->commit(); !s) return s;
+// What a mark's step appends, and from what.
+struct MarkedStep {
+    std::string_view name;       // its button's caption, in «»
+    std::string_view source;     // the file it appends from
+    std::string_view whileDone;  // "шло объединение": what went on while it ran
+    bool appendsDocuments = false, appendsUpper = false;
+    WalkStart walk = WalkStart::Top;
+};
+
+MarkedStep stepOf(const MarkFile& m) {
+    if (m.stage == kFirst)
+        return {kFirstMerge, files::kSubsetDocumentTable, "шло объединение", true, false};
+    if (m.stage == kSecond)
+        return {kSecondMerge, files::kSubsetUpperCaseTable, "шло объединение", false, true};
+    return {kCopyStep, files::kStagingTable, "шла перекодировка", true, true, WalkStart::RecordOne};
+}
+
+// The source tables a roll-back compares with: those the step holds, any
+// other opened here for reading, each once.
+class Sources {
+  public:
+    explicit Sources(const StepSources& held) : held_(held) {}
+
+    table::Result<Table*> get(std::string_view file) {
+        Table* own = file == files::kSubsetDocumentTable    ? held_.subsetDocuments
+                     : file == files::kSubsetUpperCaseTable ? held_.subsetUpper
+                     : file == files::kStagingTable         ? held_.staging
+                                                            : nullptr;
+        if (own) return own;
+        auto& slot = opened_[std::string(file)];
+        if (!slot) {
+            auto t = Table::open(std::string(file), {.share = table::Share::Shared,
+                                                     .access = table::Access::ReadOnly});
+            if (!t) return t.status();
+            slot = std::move(*t);
+        }
+        return slot.get();
     }
-    return Status::ok();
+
+  private:
+    StepSources held_;
+    std::map<std::string, std::unique_ptr<Table>> opened_;
+};
+
+// What the mark's step makes of a source record for the pair's table
+// `target`: the merges copy fields, the copy converts them (names to UTF-8
+// or, in its variant no button offers, left as they are).
+table::Result<MadeFrom> madeFrom(const MarkFile& m, const Table& source, const Table& documents,
+                                 const Table& upper, const Table& target) {
+    if (m.stage != kCopy) {
+        const bool first = m.stage == kFirst;
+        auto appender = RecordAppender::make(
+            source, target, first ? kMergedDocumentFields : kMergedUpperCaseFields);
+        if (!appender) return appender.status();
+        auto shared = std::make_shared<RecordAppender>(std::move(*appender));
+        return MadeFrom([shared](const Table& from, const Table& to) -> table::Result<bool> {
+            if (Status s = shared->read(from); !s) return s;
+            return shared->holdsRead(to);
+        });
+    }
+    std::vector<std::shared_ptr<DocumentCopier>> copiers;
+    for (const bool convertNames : {true, false}) {
+        auto copier = DocumentCopier::make(source, documents, upper, convertNames);
+        if (!copier) return copier.status();
+        copiers.push_back(std::make_shared<DocumentCopier>(std::move(*copier)));
+    }
+    const bool toDocuments = &target == &documents;
+    return MadeFrom(
+        [copiers, toDocuments](const Table& from, const Table& to) -> table::Result<bool> {
+            for (const auto& c : copiers) {
+                if (Status s = c->read(from); !s) return s;
+                const auto held = toDocuments ? c->documentHeld(to) : c->upperHeld(to);
+                if (!held || *held) return held;
+            }
+            return false;
+        });
 }
 
-// The tables as the marked step can have left them: the first merge appends
-// to base.db1 alone, the second to base.db2 alone and no further than
-// base.db1, the copy to both with the document first; none appends more than
-// its source holds. Tables put back by hand since are not cut to a mark that
-// does not describe them.
-bool fits(const MarkFile& m, const table::Table& documents, const table::Table& upper) {
-    const std::uint32_t d = documents.recordCount(), u = upper.recordCount();
-    if (d < m.documents || u < m.upper) return false;
-    const std::uint32_t added = d - m.documents;
-    if (m.stage == kFirst) {
-        const auto take = takeOfJournal(m);
-        return u == m.upper && (!take || added <= take->taken());
+struct Cut {
+    Table* table;
+    std::uint32_t to;
+};
+
+// One table of the pair against its count on the mark `m` of `file`: a table
+// the step leaves alone must hold that count, one it appends to at least
+// that many records, each past it the step's own (then it is to be cut back
+// to the count). The refusal (UTF-8), or nothing.
+table::Result<std::optional<std::string>> judge(std::string_view file, const MarkFile& m, Table& t,
+                                                std::uint32_t count, bool appended,
+                                                Table& documents, Table& upper, Sources& sources,
+                                                std::vector<Cut>& cuts) {
+    const MarkedStep step = stepOf(m);
+    const std::string name = nameOf(t), source(step.source), stepName(step.name);
+    const std::uint32_t now = t.recordCount();
+    const std::string help = "\r\n" + markHelp(file);
+    const std::string change = " (было " + num(count) + ", сейчас " + num(now) + ").";
+    if (now < count)
+        return std::optional("Файл " + std::string(file) + " не соответствует базе данных: в " +
+                             name + " меньше записей, чем было перед шагом " + stepName + change +
+                             " Ничего не изменено." + help);
+    if (now == count) return std::optional<std::string>();
+    if (!appended)
+        return std::optional("Файл " + std::string(file) + " не соответствует базе данных: шаг " +
+                             stepName + " не добавляет записей в " + name + ", а их стало больше" +
+                             change + " Ничего не изменено." + help);
+    const std::string kept =
+        "Записи " + name + " с " + num(count + 1) + " по " + num(now) + " не удалены: ";
+    const std::string advice = " Ничего не изменено.\r\nВерните файл " + source + ", из которого " +
+                               std::string(step.whileDone) + ", и повторите. " + markHelp(file);
+    const auto unreadable = [&](const Status& s) {
+        if (s.code() == StatusCode::NotFound)
+            return std::optional(kept + "файла " + source + ", из которого их добавляет шаг " +
+                                 stepName + ", нет, и сравнить их не с чем." + advice);
+        return std::optional(kept + "файл " + source + ", из которого их добавляет шаг " +
+                             stepName + ", не читается (" + s.message() + ")." + advice);
+    };
+    auto from = sources.get(step.source);
+    if (!from) return unreadable(from.status());
+    Table& origin = **from;
+    auto take = takeOfMark(m);
+    if (!take) {
+        auto walked = takeOf(origin, step.walk);
+        if (!walked) return unreadable(walked.status());
+        take = std::move(*walked);
     }
-    if (m.stage == kSecond) return d == m.documents && u <= m.documents;
-    const std::uint32_t copied = u - m.upper;
-    return (added == copied || added == copied + 1) && (!m.source || added <= *m.source);
+    const auto made = madeFrom(m, origin, documents, upper, t);
+    if (!made) return unreadable(made.status());
+    const auto stranger = firstStranger(t, count, origin, *take, *made);
+    if (!stranger) return stranger.status();
+    if (const auto& s = *stranger) {
+        if (s->sourceRecord == 0)
+            return std::optional(kept + "в файле " + source + " нет записи, из которой шаг " +
+                                 stepName + " добавил бы запись " + num(s->record) + "." + advice);
+        return std::optional(kept + "запись " + num(s->record) + " не совпадает с записью " +
+                             num(s->sourceRecord) + " файла " + source +
+                             ", из которой ее добавляет шаг " + stepName + "." + advice);
+    }
+    cuts.push_back({&t, count});
+    return std::optional<std::string>();
 }
+
+// The pair's counts beside the journal's, for a second merge.
+std::string unfitBetween(const MarkFile& m, std::uint32_t documents, std::uint32_t upper) {
+    return "Файл base.merge не соответствует базе данных: после шага " + std::string(kFirstMerge) +
+           " записей в base.db1 было " + num(m.documents) + ", сейчас " + num(documents) +
+           "; в base.db2 было " + num(m.upper) + ", сейчас " + num(upper) +
+           ". Ничего не изменено.\r\n" + markHelp(files::kMergeJournal);
+}
+
+const std::string kPutBack =
+    "Верните файлы base2.db1 и base2.db2, из которых шло объединение, "
+    "и нажмите " +
+    std::string(kSecondMerge) + " снова.";
 
 }  // namespace
 
-Status startFirstMerge(std::uint32_t documents, std::uint32_t upper, const MergeTake& take) {
-    return writeMark(files::kMergeJournal, journal(kFirst, documents, upper, take));
+Status startFirstMerge(std::uint32_t documents, std::uint32_t upper, const SourceTake& take) {
+    return writeMark(files::kMergeJournal, withTake(kFirst, documents, upper, take));
 }
 
-Status startSecondMerge(std::uint32_t documents, std::uint32_t upper, const MergeTake& take) {
-    return writeMark(files::kMergeJournal, journal(kSecond, documents, upper, take));
+Status startSecondMerge(std::uint32_t documents, std::uint32_t upper, const SourceTake& take) {
+    return writeMark(files::kMergeJournal, withTake(kSecond, documents, upper, take));
 }
 
-Status finishMerge(std::uint32_t documents, std::uint32_t upper,
-                   const std::optional<MergeTake>& take) {
-    if (documents > upper)
-        return writeMark(files::kMergeJournal, journal(kBetween, documents, upper, take));
+Status finishFirstMerge(std::uint32_t documents, std::uint32_t upper, const SourceTake& take) {
+    return writeMark(files::kMergeJournal, withTake(kBetween, documents, upper, take));
+}
+
+Status finishSecondMerge() {
     return removeMark(files::kMergeJournal);
 }
 
-Status startCopy(std::uint32_t documents, std::uint32_t upper, std::uint32_t source) {
-    return writeMark(
-        files::kCopyMark,
-        {.stage = std::string(kCopy), .documents = documents, .upper = upper, .source = source});
+Status startCopy(std::uint32_t documents, std::uint32_t upper, const SourceTake& take) {
+    return writeMark(files::kCopyMark, withTake(kCopy, documents, upper, take));
 }
 
 Status finishCopy() {
@@ -193,105 +336,145 @@ bool subsetCutUnfinished() {
 }
 
 std::string copyUnfinishedText() {
-    return cp(
-        "Перекодировка в utf8 не завершена: в base.db1 и base.db2 только часть записей sp1.dbf. "
-        "Запустите перекодировку заново.");
+    return cp(std::string(kCopyStep) +
+              " не завершена: в base.db1 и base.db2 только часть записей sp1.dbf. Нажмите " +
+              std::string(kCopyStep) + " снова.");
 }
 
 std::string subsetCutUnfinishedText() {
     return cp(
-        "Выборка по выпускам не завершена: в base2.db1 и base2.db2 только часть выборки. "
-        "Запустите выборку заново.");
+        "«Выборка по выпускам» не завершена: в base2.db1 и base2.db2 только часть выборки. "
+        "Нажмите «Выборка по выпускам» снова.");
 }
 
-table::Result<PairReadiness> readyCollectionPair(table::Table& documents, table::Table& upper,
-                                                 PairStep step) {
+table::Result<PairReadiness> readyCollectionPair(Table& documents, Table& upper, PairStep step,
+                                                 const StepSources& held) {
     PairReadiness r;
-    MarkFile merge;
-    Found merged = readMark(files::kMergeJournal, merge);
-    if (merged == Found::Damaged) {
-        r.refusal = damagedText(files::kMergeJournal);
+    const auto refused = [&r](std::string cp1251) -> table::Result<PairReadiness> {
+        r.refusal = std::move(cp1251);
         return r;
+    };
+    MarkFile merge, copy;
+    const Found merged = readMark(files::kMergeJournal, merge);
+    const Found copied = readMark(files::kCopyMark, copy);
+    if (merged == Found::Damaged) return refused(cp(damagedText(files::kMergeJournal)));
+    if (copied == Found::Damaged) return refused(cp(damagedText(files::kCopyMark)));
+    if (merged == Found::Mark && copied == Found::Mark) return refused(cp(kBothMarks));
+    if (copied == Found::Mark && step != PairStep::Copy) return refused(copyUnfinishedText());
+    const bool second = step == PairStep::SecondMerge;
+    if (merged == Found::Mark) {
+        // Each killed merge is undone only by a step that goes on from there.
+        if (merge.stage == kFirst && second)
+            return refused(cp("Шаг " + std::string(kFirstMerge) + " был прерван. Нажмите " +
+                              std::string(kFirstMerge) + " снова, затем " +
+                              std::string(kSecondMerge) + "."));
+        if (merge.stage == kSecond && !second)
+            return refused(cp("Шаг " + std::string(kSecondMerge) + " был прерван. Нажмите " +
+                              std::string(kSecondMerge) + " снова."));
+        if (merge.stage == kBetween && !second)
+            return refused(cp(awaitsText(documents.recordCount(), upper.recordCount())));
+    } else if (second) {
+        if (auto mismatch = pairMismatch(documents, upper)) return refused(*mismatch);
+        return refused(cp("В base.db1 нет документов, ждущих записей base2.db2: " +
+                          std::string(kSecondMerge) + " уже выполнено или " +
+                          std::string(kFirstMerge) + " не выполнялось. Ничего не изменено."));
     }
-    if (merged == Found::Mark && merge.stage != kBetween) {
-        if (!fits(merge, documents, upper)) {
-            r.refusal = unfitText(files::kMergeJournal, merge, documents, upper);
-            return r;
+
+    // Every check before the first cut.
+    Sources sources(held);
+    std::vector<Cut> cuts;
+    const MarkFile* rolled = merged == Found::Mark && merge.stage != kBetween ? &merge
+                             : copied == Found::Mark                          ? &copy
+                                                                              : nullptr;
+    if (rolled) {
+        const std::string_view file = rolled == &copy ? files::kCopyMark : files::kMergeJournal;
+        const MarkedStep s = stepOf(*rolled);
+        for (const auto& [t, count, appended] :
+             {std::tuple{&documents, rolled->documents, s.appendsDocuments},
+              std::tuple{&upper, rolled->upper, s.appendsUpper}}) {
+            const auto why =
+                judge(file, *rolled, *t, count, appended, documents, upper, sources, cuts);
+            if (!why) return why.status();
+            if (*why) return refused(cp(**why));
         }
-        if (Status s = rollBack(merge, documents, upper); !s) return s;
-        const bool first = merge.stage == kFirst;
-        if (Status s = first ? removeMark(files::kMergeJournal)
-                             : finishMerge(merge.documents, merge.upper, takeOfJournal(merge));
+    }
+    // The counts once the cuts are made.
+    const std::uint32_t d = rolled ? rolled->documents : documents.recordCount();
+    const std::uint32_t u = rolled ? rolled->upper : upper.recordCount();
+    if (second) {
+        if (d != merge.documents || u != merge.upper) return refused(cp(unfitBetween(merge, d, u)));
+        auto source = sources.get(files::kSubsetUpperCaseTable);
+        if (!source) return source.status();
+        const std::uint32_t now = (*source)->recordCount();
+        if (auto take = takeOfMark(merge)) {
+            if (take->records != now)
+                return refused(cp("После шага " + std::string(kFirstMerge) +
+                                  " изменилось число записей в base2.db2: было " +
+                                  num(take->records) + ", стало " + num(now) +
+                                  ". Ничего не изменено.\r\n" + kPutBack));
+            r.take = std::move(*take);
+        } else {
+            // A journal of an earlier build: the twins as the walk finds them.
+            auto walked = takeOf(**source);
+            if (!walked) return walked.status();
+            if (const auto mismatch = mergeMismatch(documents, upper, **source, walked->taken()))
+                return refused(*mismatch + "\r\n" + cp(kPutBack));
+            r.take = std::move(*walked);
+        }
+    } else if (!rolled) {
+        if (auto mismatch = pairMismatch(documents, upper)) return refused(*mismatch);
+    }
+
+    for (const Cut& c : cuts) {
+        if (c.table->recordCount() > c.to)
+            if (Status s = c.table->truncate(c.to); !s) return s;
+        if (Status s = c.table->commit(); !s) return s;
+    }
+    if (rolled == &merge && merge.stage == kFirst) {
+        if (Status s = removeMark(files::kMergeJournal); !s) return s;
+        r.restored = cp("Шаг " + std::string(kFirstMerge) +
+                        " был прерван. Добавленные им записи удалены." + countsLine(d, u));
+    } else if (rolled == &merge) {
+        if (Status s = writeMark(files::kMergeJournal, withTake(kBetween, d, u, takeOfMark(merge)));
             !s)
             return s;
-        r.restored = cp(std::string("Объединение баз - ") + (first ? "1" : "2") +
-                        " было прервано. Добавленные записи удалены." +
-                        counts(merge.documents, merge.upper));
-        merged = first ? Found::None : Found::Mark;
-        merge.stage = kBetween;
-    }
-    MarkFile copy;
-    const Found copied = readMark(files::kCopyMark, copy);
-    if (copied == Found::Damaged) {
-        r.refusal = damagedText(files::kCopyMark);
-        return r;
-    }
-    if (copied == Found::Mark) {
-        if (step != PairStep::Copy) {
-            r.refusal = copyUnfinishedText();
-            return r;
-        }
-        if (!fits(copy, documents, upper)) {
-            r.refusal = unfitText(files::kCopyMark, copy, documents, upper);
-            return r;
-        }
-        if (Status s = rollBack(copy, documents, upper); !s) return s;
+        r.restored = cp("Шаг " + std::string(kSecondMerge) +
+                        " был прерван. Добавленные им записи удалены, объединение начнется "
+                        "сначала." +
+                        countsLine(d, u));
+    } else if (rolled) {
         if (Status s = finishCopy(); !s) return s;
-        if (!r.restored.empty()) r.restored += "\r\n";
-        r.restored +=
-            cp("Перекодировка в utf8 была прервана. Добавленные записи удалены, перекодировка "
-               "начнется сначала." +
-               counts(copy.documents, copy.upper));
+        r.restored = cp("Шаг " + std::string(kCopyStep) +
+                        " был прерван. Добавленные им записи удалены, перекодировка начнется "
+                        "сначала." +
+                        countsLine(d, u));
     }
-    if (merged == Found::Mark) {
-        if (step != PairStep::SecondMerge) {
-            r.refusal =
-                cp("Объединение баз - 2 не выполнено: base.db1 ждет записей base2.db2. Выполните "
-                   "Объединение баз - 2." +
-                   counts(documents.recordCount(), upper.recordCount()));
-        } else if (documents.recordCount() != merge.documents ||
-                   upper.recordCount() != merge.upper) {
-            r.refusal = unfitText(files::kMergeJournal, merge, documents, upper);
-        } else {
-            r.awaitedTwins = merge.documents - merge.upper;
-            r.take = takeOfJournal(merge);
-        }
-        return r;
-    }
-    if (auto mismatch = pairMismatch(documents, upper)) r.refusal = *mismatch;
     return r;
 }
 
 std::optional<std::string> unfinishedStep() {
-    for (const std::string_view file : {files::kMergeJournal, files::kCopyMark}) {
-        MarkFile m;
-        switch (readMark(file, m)) {
-            case Found::Damaged:
-                return cp("файл " + std::string(file) + " поврежден. " + markHelp(file));
-            case Found::Mark:
-                return cp(m.stage == kFirst ? "объединение баз - 1 было прервано. Запустите "
-                                              "Объединение баз - 1 заново."
-                          : m.stage == kSecond ? "объединение баз - 2 было прервано. Запустите "
-                                                 "Объединение баз - 2 заново."
-                          : m.stage == kBetween
-                              ? "объединение баз - 2 не выполнено. Выполните Объединение баз - 2."
-                              : "перекодировка в utf8 не завершена. Запустите перекодировку "
-                                "заново.");
-            case Found::None:
-                break;
-        }
-    }
-    return std::nullopt;
+    MarkFile merge, copy;
+    const Found merged = readMark(files::kMergeJournal, merge);
+    const Found copied = readMark(files::kCopyMark, copy);
+    // Each text follows the folder's name and a colon.
+    for (const auto& [found, file] :
+         {std::pair{merged, files::kMergeJournal}, std::pair{copied, files::kCopyMark}})
+        if (found == Found::Damaged)
+            return cp("файл " + std::string(file) + " поврежден. " + markHelp(file));
+    if (merged == Found::Mark && copied == Found::Mark)
+        return cp(
+            "рядом лежат файлы base.merge и base.copy, а ни один шаг не оставляет их "
+            "вместе. Если записи base.db1 и base.db2 верны, удалите оба файла; иначе "
+            "восстановите базу из копии.");
+    if (copied == Found::Mark)
+        return cp(std::string(kCopyStep) + " не завершена. Нажмите " + std::string(kCopyStep) +
+                  " снова.");
+    if (merged != Found::Mark) return std::nullopt;
+    if (merge.stage == kBetween)
+        return cp(std::string(kSecondMerge) + " не выполнено. Нажмите " +
+                  std::string(kSecondMerge) + ".");
+    const std::string name(merge.stage == kFirst ? kFirstMerge : kSecondMerge);
+    return cp("шаг " + name + " был прерван. Нажмите " + name + " снова.");
 }
 
 }  // namespace create

@@ -18,9 +18,9 @@ std::string fileName(const table::Table& t) {
 std::optional<std::string> pairMismatch(const table::Table& documents, const table::Table& upper) {
     if (documents.recordCount() == upper.recordCount()) return std::nullopt;
     const std::string a = fileName(documents), b = fileName(upper);
-    return text::utf8ToCp1251("Число записей " + a + " и " + b + " различается.\r\n" + a + ": " +
-                              std::to_string(documents.recordCount()) + ", " + b + ": " +
-                              std::to_string(upper.recordCount()) + ".");
+    return text::utf8ToCp1251("Число записей в " + a + " и " + b + " различается.\r\nЗаписей в " +
+                              a + ": " + std::to_string(documents.recordCount()) + ", в " + b +
+                              ": " + std::to_string(upper.recordCount()) + ".");
 }
 
 std::optional<std::string> mergeMismatch(const table::Table& documents, const table::Table& upper,
@@ -28,9 +28,10 @@ std::optional<std::string> mergeMismatch(const table::Table& documents, const ta
     const std::uint64_t expected = std::uint64_t(upper.recordCount()) + twins;
     if (documents.recordCount() == expected) return std::nullopt;
     const std::string a = fileName(documents), b = fileName(upper), c = fileName(sourceUpper);
-    return text::utf8ToCp1251("Число записей " + a + " не равно сумме записей " + b + " и " + c +
-                              ".\r\n" + a + ": " + std::to_string(documents.recordCount()) + ", " +
-                              b + ": " + std::to_string(upper.recordCount()) + ", " + c + ": " +
+    return text::utf8ToCp1251("Число записей в " + a + " не равно сумме записей " + b +
+                              " и записей, что берутся из " + c + ".\r\nЗаписей в " + a + ": " +
+                              std::to_string(documents.recordCount()) + ", в " + b + ": " +
+                              std::to_string(upper.recordCount()) + ", берется из " + c + ": " +
                               std::to_string(twins) + ".");
 }
 

@@ -14,7 +14,7 @@ namespace create {
 
 // Nothing when both tables hold the same number of records; otherwise the
 // text of the stop box (code page 1251) naming both files and both counts:
-// "Число записей base.db1 и base.db2 различается." and a line with the counts.
+// "Число записей в base.db1 и base.db2 различается." and a line with the counts.
 std::optional<std::string> pairMismatch(const table::Table& documents, const table::Table& upper);
 
 // The collection's pair between the two merges: the first has appended the

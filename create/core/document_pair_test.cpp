@@ -29,8 +29,8 @@ TEST(DocumentPair, CountsMustAgree) {
     ASSERT_TRUE(documents && shorter && same);
     EXPECT_EQ(create::pairMismatch(**documents, **same), std::nullopt);
     EXPECT_EQ(create::pairMismatch(**documents, **shorter),
-              text::utf8ToCp1251("Число записей base.db1 и base.db2 различается.\r\n"
-                                 "base.db1: 3, base.db2: 2."));
+              text::utf8ToCp1251("Число записей в base.db1 и base.db2 различается.\r\n"
+                                 "Записей в base.db1: 3, в base.db2: 2."));
     fs::remove_all(dir);
 }
 
@@ -58,9 +58,11 @@ TEST(DocumentPair, SecondMergeExpectsTheTwinsStillToCome) {
             continue;
         }
         EXPECT_EQ(mismatch,
-                  text::utf8ToCp1251("Число записей base.db1 не равно сумме записей base.db2 и "
-                                     "base2.db2.\r\nbase.db1: " +
-                                     std::to_string(documents) + ", base.db2: 3, base2.db2: 2."));
+                  text::utf8ToCp1251("Число записей в base.db1 не равно сумме записей base.db2 "
+                                     "и записей, что берутся из base2.db2.\r\nЗаписей в "
+                                     "base.db1: " +
+                                     std::to_string(documents) +
+                                     ", в base.db2: 3, берется из base2.db2: 2."));
     }
     fs::remove_all(dir);
 }

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "create/core/merge_take.h"
+#include "create/core/source_take.h"
 
 namespace create {
 

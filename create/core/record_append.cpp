@@ -18,6 +18,36 @@ table::Status invalid(const std::string& text) {
 
 }  // namespace
 
+table::Result<bool> holdsRecord(const table::Table& target, std::string_view record,
+                                std::span<const std::pair<int, std::string>> memos) {
+    if (target.eof()) return false;
+    std::string stored;
+    if (const table::Status s = target.readRecord(stored); !s) return s;
+    if (stored.size() != record.size()) return false;
+    const table::Structure& fields = target.structure();
+    std::size_t from = 1;  // past the deletion mark
+    const auto same = [&](std::size_t to) {
+        return std::equal(stored.begin() + std::ptrdiff_t(from),
+                          stored.begin() + std::ptrdiff_t(to),
+                          record.begin() + std::ptrdiff_t(from));
+    };
+    std::string text;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].type != table::FieldType::Memo) continue;
+        const std::size_t at = target.fieldOffset(int(i));
+        if (!same(at)) return false;
+        from = at + std::size_t(fields[i].width);
+        // A memo that cannot be read is not one the step wrote.
+        if (const table::Status s = target.readMemo(int(i), text); !s)
+            return s.code() == table::StatusCode::Corrupt ? table::Result<bool>(false) : s;
+        const auto memo = std::find_if(memos.begin(), memos.end(),
+                                       [&](const auto& m) { return m.first == int(i); });
+        if (text != (memo == memos.end() ? std::string_view() : std::string_view(memo->second)))
+            return false;
+    }
+    return same(stored.size());
+}
+
 const std::span<const std::string_view> kMergedDocumentFields = kDocumentFields;
 const std::span<const std::string_view> kMergedUpperCaseFields = kUpperCaseFields;
 
@@ -86,6 +116,10 @@ table::Status RecordAppender::appendRead(table::Table& target, table::CountWrite
     for (const auto& [field, value] : memos_)
         if (const table::Status s = target.writeMemo(field, value); !s) return s;
     return count == table::CountWrite::Now ? target.writeCount() : table::Status::ok();
+}
+
+table::Result<bool> RecordAppender::holdsRead(const table::Table& target) const {
+    return holdsRecord(target, record_, memos_);
 }
 
 table::Status RecordAppender::append(const table::Table& source, table::Table& target) {

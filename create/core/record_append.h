@@ -15,6 +15,13 @@
 
 namespace create {
 
+// Whether the current record of `target` is `record` (its bytes as
+// appendRecord takes them), the deletion mark aside, with `memos` (field,
+// text) in its memo fields and every other memo empty: memos are compared by
+// their texts, not by where they lie. False at end of file.
+table::Result<bool> holdsRecord(const table::Table& target, std::string_view record,
+                                std::span<const std::pair<int, std::string>> memos);
+
 // The fields the merges copy: base2.db1 into base.db1 (SSEEK stays blank), and
 // base2.db2 into base.db2.
 extern const std::span<const std::string_view> kMergedDocumentFields;
@@ -43,6 +50,8 @@ class RecordAppender {
     // leaves the count to the caller).
     table::Status read(const table::Table& source);
     table::Status appendRead(table::Table& target, table::CountWrite count) const;
+    // Whether the target's current record is what appendRead() would append.
+    table::Result<bool> holdsRead(const table::Table& target) const;
 
   private:
     struct Field {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "create/core/record_append.h"
 #include "create/core/scan_support.h"
 #include "platform/text/codepage.h"
 
@@ -126,14 +127,27 @@ void DocumentCopier::fill(const std::vector<Move>& moves, std::string& record) c
     }
 }
 
-table::Status DocumentCopier::copy(const table::Table& staging, table::Table& documents,
-                                   table::Table& upper) {
+table::Status DocumentCopier::read(const table::Table& staging) {
     // The staging record in one read; both target records made from it.
     if (Status s = staging.readRecord(staged_); !s) return s;
     documentRecord_ = documentBlank_;
     upperRecord_ = upperBlank_;
     fill(documentMoves_, documentRecord_);
     fill(upperMoves_, upperRecord_);
+    return Status::ok();
+}
+
+table::Result<bool> DocumentCopier::documentHeld(const table::Table& documents) const {
+    return holdsRecord(documents, documentRecord_, {});
+}
+
+table::Result<bool> DocumentCopier::upperHeld(const table::Table& upper) const {
+    return holdsRecord(upper, upperRecord_, {});
+}
+
+table::Status DocumentCopier::copy(const table::Table& staging, table::Table& documents,
+                                   table::Table& upper) {
+    if (Status s = read(staging); !s) return s;
     const std::uint32_t documentsBefore = documents.recordCount();
     const std::uint32_t upperBefore = upper.recordCount();
     // A record whose count never reaches the file is not there; one already

@@ -37,6 +37,13 @@ class DocumentCopier {
     // back). On a failure neither record is kept.
     table::Status copy(const table::Table& staging, table::Table& documents, table::Table& upper);
 
+    // Makes both records of the current staging record, as copy() does, and
+    // tells whether the current record of `documents`, or of `upper`, is the
+    // one copy() appends.
+    table::Status read(const table::Table& staging);
+    table::Result<bool> documentHeld(const table::Table& documents) const;
+    table::Result<bool> upperHeld(const table::Table& upper) const;
+
   private:
     enum class Treatment { Unchanged, Trimmed, Utf8, Upper };
     struct Move {

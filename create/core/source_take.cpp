@@ -1,16 +1,16 @@
-#include "create/core/merge_take.h"
+#include "create/core/source_take.h"
 
 #include <algorithm>
 
 namespace create {
 
-std::uint32_t MergeTake::taken() const {
+std::uint32_t SourceTake::taken() const {
     std::uint32_t n = records;
     for (const PassedRun& r : passed) n -= r.last - r.first + 1;
     return n;
 }
 
-std::uint32_t MergeTake::next(std::uint32_t after) const {
+std::uint32_t SourceTake::next(std::uint32_t after) const {
     if (after >= records) return 0;
     std::uint32_t n = after + 1;
     // The first run that ends at or after n; n is taken unless that run holds it.
@@ -21,7 +21,7 @@ std::uint32_t MergeTake::next(std::uint32_t after) const {
     return n <= records ? n : 0;
 }
 
-bool MergeTake::wellFormed() const {
+bool SourceTake::wellFormed() const {
     const PassedRun* before = nullptr;
     for (const PassedRun& r : passed) {
         if (r.first == 0 || r.first > r.last || r.last > records) return false;
@@ -32,10 +32,14 @@ bool MergeTake::wellFormed() const {
     return true;
 }
 
-table::Result<MergeTake> takeOf(table::Table& source) {
-    MergeTake take{source.recordCount(), {}};
+table::Result<SourceTake> takeOf(table::Table& source, WalkStart start) {
+    SourceTake take{source.recordCount(), {}};
     std::uint32_t last = 0;  // the last record reached
-    table::Status s = source.goTop();
+    table::Status s = table::Status::ok();
+    if (start == WalkStart::Top)
+        s = source.goTop();
+    else
+        source.goTo(1);
     for (; s && !source.eof(); s = source.skip(1)) {
         const std::uint32_t n = source.recNo();
         if (n > last + 1) take.passed.push_back({last + 1, n - 1});

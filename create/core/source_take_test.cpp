@@ -1,4 +1,4 @@
-#include "create/core/merge_take.h"
+#include "create/core/source_take.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,15 +12,15 @@
 namespace create {
 namespace {
 
-std::vector<std::uint32_t> takenRecords(const MergeTake& take) {
+std::vector<std::uint32_t> takenRecords(const SourceTake& take) {
     std::vector<std::uint32_t> out;
     for (std::uint32_t n = take.next(0); n != 0; n = take.next(n)) out.push_back(n);
     return out;
 }
 
-TEST(MergeTake, RecordsTakenAroundThePassedRuns) {
+TEST(SourceTake, RecordsTakenAroundThePassedRuns) {
     const struct {
-        MergeTake take;
+        SourceTake take;
         std::vector<std::uint32_t> taken;
     } cases[] = {
         {{0, {}}, {}},
@@ -34,16 +34,16 @@ TEST(MergeTake, RecordsTakenAroundThePassedRuns) {
         EXPECT_EQ(takenRecords(c.take), c.taken);
         EXPECT_EQ(c.take.taken(), c.taken.size());
     }
-    for (const MergeTake& bad :
-         {MergeTake{3, {{0, 1}}}, MergeTake{3, {{2, 1}}}, MergeTake{3, {{3, 4}}},
-          MergeTake{5, {{1, 2}, {3, 3}}}, MergeTake{5, {{2, 3}, {1, 1}}}}) {
+    for (const SourceTake& bad :
+         {SourceTake{3, {{0, 1}}}, SourceTake{3, {{2, 1}}}, SourceTake{3, {{3, 4}}},
+          SourceTake{5, {{1, 2}, {3, 3}}}, SourceTake{5, {{2, 3}, {1, 1}}}}) {
         EXPECT_FALSE(bad.wellFormed());
     }
 }
 
 // The walk passes over deleted records only while they are hidden, the
 // first and the last included.
-TEST(MergeTake, TheWalkFollowsTheHiding) {
+TEST(SourceTake, TheWalkFollowsTheHiding) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("create-take-" + std::to_string(::getpid()));
     testing::InFolder in(dir);
@@ -63,9 +63,14 @@ TEST(MergeTake, TheWalkFollowsTheHiding) {
         ASSERT_TRUE(t);
         const auto take = takeOf(**t);
         ASSERT_TRUE(take);
-        const MergeTake want = hidden ? MergeTake{6, {{1, 1}, {3, 4}, {6, 6}}} : MergeTake{6, {}};
+        const SourceTake want =
+            hidden ? SourceTake{6, {{1, 1}, {3, 4}, {6, 6}}} : SourceTake{6, {}};
         EXPECT_EQ(*take, want);
         EXPECT_TRUE((*t)->eof());
+        // The copy's walk starts on record 1, whatever its mark.
+        const auto fromOne = takeOf(**t, WalkStart::RecordOne);
+        ASSERT_TRUE(fromOne);
+        EXPECT_EQ(*fromOne, (hidden ? SourceTake{6, {{3, 4}, {6, 6}}} : SourceTake{6, {}}));
     }
     table::setDeletedHidden(false);
     std::filesystem::remove_all(dir);

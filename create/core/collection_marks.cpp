@@ -104,11 +104,6 @@ std::string num(std::uint32_t n) {
     return std::to_string(n);
 }
 
-std::string nameOf(const Table& t) {
-    const std::string& path = t.path();
-    return path.substr(path.find_last_of('/') + 1);
-}
-
 std::string countsLine(std::uint32_t documents, std::uint32_t upper) {
     return "\r\nЗаписей в base.db1: " + num(documents) + ", в base.db2: " + num(upper) + ".";
 }
@@ -225,7 +220,7 @@ table::Result<std::optional<std::string>> judge(std::string_view file, const Mar
                                                 Table& documents, Table& upper, Sources& sources,
                                                 std::vector<Cut>& cuts) {
     const MarkedStep step = stepOf(m);
-    const std::string name = nameOf(t), source(step.source), stepName(step.name);
+    const std::string name = tableFileName(t), source(step.source), stepName(step.name);
     const std::uint32_t now = t.recordCount();
     const std::string help = "\r\n" + markHelp(file);
     const std::string change = " (было " + num(count) + ", сейчас " + num(now) + ").";

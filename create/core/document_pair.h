@@ -12,6 +12,9 @@
 
 namespace create {
 
+// The table's file name without its folder, as the boxes name it.
+std::string tableFileName(const table::Table& t);
+
 // Nothing when both tables hold the same number of records; otherwise the
 // text of the stop box (code page 1251) naming both files and both counts:
 // "Число записей в base.db1 и base.db2 различается." and a line with the counts.
